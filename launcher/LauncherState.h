@@ -1,0 +1,34 @@
+#pragma once
+// Launcher state shared by the main window and the alternative-assistance dialog for the
+// whole run, and the three small services both windows use: the configuration reader and
+// the two probes. None of them raises an error: a probe answers false, the reader "".
+
+#include <QString>
+
+namespace launcher {
+
+inline QString IniFileName;   // "velmarassist.ini", set at start-up
+inline QString BaseUrl;       // base URL of the site that answered, "" when none did
+inline QString DataFolder;    // per-user folder + separator + "Velmarassist"
+inline int ToolSection = 0;   // 1 = HELP, 2 = SOS
+inline QString ToolExe;       // executable name of the tool being launched
+
+// One value of an INI file: names matched without regard to case, the text after the first
+// "=" with blanks around it removed and one pair of surrounding quotes removed, at most
+// 254 characters; "" for a missing file, section or key.
+QString ReadIni(const QString& file, const QString& section, const QString& key);
+
+// True only when a HEAD request for url answers 200 (redirections followed).
+// An address that does not start with "http:" in any case gets "http://" in front of it.
+bool HttpExists(const QString& url);
+
+// True when a listing of the folder finds at least one entry.
+bool DirExists(const QString& path);
+
+// DataFolder joined with a file name by the platform's separator.
+QString LocalPath(const QString& fileName);
+
+// DataFolder + separator + IniFileName.
+QString IniPath();
+
+}  // namespace launcher

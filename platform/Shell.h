@@ -1,0 +1,53 @@
+#pragma once
+// Starting programs and opening files or addresses. Programs are started with an argument
+// list, never through a shell command line. Tests install a recorder instead.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace platform {
+
+// Show commands of the original shell calls.
+enum ShowCommand : int { SwShowNormal = 1, SwShow = 5 };
+
+struct ShellCall {
+    enum Kind { Start, Open } kind = Start;
+    QString target;          // program path, file path or URL
+    QStringList arguments;   // Start only
+    QString verb;            // Open only ("open")
+    int showCommand = SwShowNormal;
+    quintptr owner = 0;      // owner window, 0 for none
+};
+
+class ShellService {
+public:
+    virtual ~ShellService() = default;
+    // Starts a program file directly with a normal window that receives the focus.
+    virtual bool startProgram(const QString& path, const QStringList& arguments) = 0;
+    // Opens a file or URL the way the desktop does: a URL in the browser, a program by
+    // starting it, another file with its associated application. The result may be ignored.
+    virtual bool open(quintptr owner, const QString& verb, const QString& target, int showCommand) = 0;
+};
+
+ShellService& shell();
+void setShell(ShellService* service);  // nullptr restores the production service; not owning
+
+// Records every call instead of performing it, for as long as it lives.
+class ShellRecorder final : public ShellService {
+public:
+    ShellRecorder();
+    ~ShellRecorder() override;
+    ShellRecorder(const ShellRecorder&) = delete;
+    ShellRecorder& operator=(const ShellRecorder&) = delete;
+
+    bool startProgram(const QString& path, const QStringList& arguments) override;
+    bool open(quintptr owner, const QString& verb, const QString& target, int showCommand) override;
+
+    std::vector<ShellCall> calls;
+
+private:
+    ShellService* previous_;
+};
+
+}  // namespace platform
