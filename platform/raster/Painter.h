@@ -1,0 +1,47 @@
+#pragma once
+// Pixels, lines, rectangles, arcs, region fills and the focus rectangle on a Surface.
+// Every operation clips to the surface's bitmap and clip region; none of them fails.
+
+#include "platform/raster/Surface.h"
+
+#include <span>
+
+namespace raster {
+
+// Pixel access. getPixel answers nothing (std::nullopt) outside the bitmap or the clip region.
+std::optional<Rgb> getPixel(const Surface& surface, int x, int y);
+// Sets one pixel (clipped); a monochrome surface takes white for a light colour, black otherwise.
+void setPixel(Surface& surface, int x, int y, Rgb colour);
+
+// One-pixel lines in the selected pen; each segment leaves out its last point, so a closed
+// figure drawn point to point paints every corner once. A null pen draws nothing.
+// Dashed and dotted styles continue their pattern across the segments of one call; with an
+// opaque background mode the gaps get the background colour.
+void polyline(Surface& surface, std::span<const Point> points);
+void lineTo(Surface& surface, Point to);  // from the current position, which then becomes `to`
+
+// Outline in the selected pen and interior in the selected brush. The outline lies inside
+// the rectangle and the right and bottom edges are exclusive: (0, 0, 4, 3) paints x 0..3, y 0..2.
+// Corners in the wrong order are normalised. With a null pen the fill also stops one pixel
+// short of the right and bottom edges, as the platform does.
+void rectangle(Surface& surface, int left, int top, int right, int bottom);
+inline void rectangle(Surface& surface, const Rect& r) { rectangle(surface, r.left, r.top, r.right, r.bottom); }
+
+// The outline of the ellipse inscribed in (left, top, right, bottom), right and bottom exclusive,
+// counter-clockwise from the ray towards (xStart, yStart) to the ray towards (xEnd, yEnd).
+// Equal rays draw the whole ellipse. Drawn in the selected pen's colour (always solid).
+void arc(Surface& surface, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+
+// Fills the rectangle (right/bottom exclusive) with a brush, no outline (FillRect).
+void fillRect(Surface& surface, const Rect& rect, const Brush& brush);
+// Fills a region with a brush.
+void fillRegion(Surface& surface, const Region& region, const Brush& brush);
+// Paints the border of a region, `width` pixels wide on its left and right sides and `height`
+// on its top and bottom (FrameRgn): the region minus its erosion.
+void frameRegion(Surface& surface, const Region& region, const Brush& brush, int width, int height);
+
+// The dotted focus rectangle: every other pixel of the one-pixel outline of `rect` (right/bottom
+// exclusive) is inverted, those with x + y even. Drawing it twice restores the pixels.
+void drawFocusRect(Surface& surface, const Rect& rect);
+
+}  // namespace raster
