@@ -51,6 +51,8 @@ public:
 private:
     struct Data;
     explicit Font(std::shared_ptr<const Data> data);
+    const Data& data() const;  // the stock font's data while data_ is null
+    static const std::shared_ptr<const Data>& stockData();
     std::shared_ptr<const Data> data_;
 };
 

@@ -1,0 +1,197 @@
+#include "platform/raster/Text.h"
+
+#include "platform/raster/Internal.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <vector>
+
+namespace raster {
+
+using namespace detail;
+
+namespace {
+
+struct Line {
+    QString text;
+    std::vector<int> underlined;  // indexes into text of the characters a prefix marked
+    int width = 0;
+};
+
+// Removes prefix marks: "&x" marks x, "&&" is one "&", a final lone "&" is dropped.
+void stripPrefixes(const QString& in, unsigned format, QString& out, std::vector<bool>& marked)
+{
+    out.clear();
+    marked.clear();
+    const bool process = !(format & dt::NoPrefix);
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        QChar c = in[i];
+        bool mark = false;
+        if (process && c == QLatin1Char('&')) {
+            if (i + 1 >= in.size())
+                break;
+            c = in[++i];
+            mark = c != QLatin1Char('&');
+        }
+        out.append(c);
+        marked.push_back(mark);
+    }
+}
+
+Line makeLine(const QString& text, const std::vector<bool>& marked, qsizetype from, qsizetype to, const Font& font)
+{
+    Line line;
+    line.text = text.mid(from, to - from);
+    for (qsizetype i = from; i < to; ++i)
+        if (marked[std::size_t(i)])
+            line.underlined.push_back(int(i - from));
+    line.width = font.textWidth(line.text);
+    return line;
+}
+
+// Splits one hard line [from, to) at spaces so that each piece fits maxWidth where it can.
+void wrap(const QString& text, const std::vector<bool>& marked, qsizetype from, qsizetype to, int maxWidth,
+          const Font& font, std::vector<Line>& lines)
+{
+    const QChar space = QLatin1Char(' ');
+    qsizetype pos = from;
+    do {
+        qsizetype fit = -1;
+        qsizetype i = pos;
+        while (i < to) {
+            qsizetype j = i;
+            while (j < to && text[j] == space)
+                ++j;
+            while (j < to && text[j] != space)
+                ++j;
+            // The first word of a line is always taken, even when it is wider than the line.
+            if (fit >= 0 && font.textWidth(text.mid(pos, j - pos)) > maxWidth)
+                break;
+            fit = j;
+            i = j;
+        }
+        if (fit < 0)
+            fit = to;
+        lines.push_back(makeLine(text, marked, pos, fit, font));
+        pos = fit;
+        if (pos < to) {
+            // The spaces at a break belong to no line.
+            while (pos < to && text[pos] == space)
+                ++pos;
+        }
+    } while (pos < to);
+}
+
+std::vector<Line> layout(const QString& source, unsigned format, int maxWidth, const Font& font)
+{
+    QString text;
+    std::vector<bool> marked;
+    stripPrefixes(source, format, text, marked);
+    std::vector<Line> lines;
+    const bool single = format & dt::SingleLine;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        const bool brk = !end && !single && (text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n'));
+        if (!end && !brk)
+            continue;
+        if (end && i == start && !lines.empty())
+            break;  // a final line break adds no empty line
+        if ((format & dt::WordBreak) && !single && i > start)
+            wrap(text, marked, start, i, maxWidth, font, lines);
+        else
+            lines.push_back(makeLine(text, marked, start, i, font));
+        if (!end && text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+int drawText(Surface& surface, const QString& text, Rect& rect, unsigned format)
+{
+    const Font& font = surface.font();
+    if (text.isEmpty()) {
+        if (format & dt::CalcRect) {
+            rect.right = rect.left;
+            rect.bottom = rect.top;
+        }
+        return 0;
+    }
+    const std::vector<Line> lines = layout(text, format, rect.width(), font);
+    const int lineHeight = font.height();
+    const int total = lineHeight * int(lines.size());
+
+    if (format & dt::CalcRect) {
+        int widest = 0;
+        for (const Line& l : lines)
+            widest = std::max(widest, l.width);
+        rect.right = rect.left + widest;
+        rect.bottom = rect.top + total;
+        return total;
+    }
+    if (surface.bitmap().isNull())
+        return total;
+
+    int y = rect.top;
+    if (format & dt::SingleLine) {
+        if (format & dt::VCenter)
+            y = rect.top + (rect.height() - lineHeight) / 2;
+        else if (format & dt::Bottom)
+            y = rect.bottom - lineHeight;
+    }
+
+    QRegion clip(surface.bitmap().image().rect());
+    if (!(format & dt::NoClip))
+        clip &= QRegion(rect.left, rect.top, rect.width(), rect.height());
+    if (const Region* r = surface.clipRegion())
+        clip &= r->toQRegion();
+    if (clip.isEmpty())
+        return total;
+
+    const bool mono = surface.isMonochrome();
+    const QColor textColour = QColor::fromRgb(deviceWord(surface, surface.textColour()));
+    const QColor background = QColor::fromRgb(deviceWord(surface, surface.backgroundColour()));
+    const bool drawGlyphs = !(format & dt::PrefixOnly);
+    const bool drawUnderlines = !(format & dt::HidePrefix);
+    const QFontMetrics& fm = font.metrics();
+    const int underlineY = font.ascent() + std::max(1, fm.underlinePos());
+    const int underlineHeight = std::max(1, int(fm.lineWidth()));
+
+    QPainter painter(&surface.bitmap().image());
+    painter.setClipRegion(clip);
+    painter.setFont(font.qfont());
+    painter.setPen(textColour);
+    if (mono)
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+
+    for (const Line& line : lines) {
+        int x = rect.left;
+        if (format & dt::Center)
+            x = rect.left + (rect.width() - line.width) / 2;
+        else if (format & dt::Right)
+            x = rect.right - line.width;
+        if (surface.isOpaque() && drawGlyphs)
+            painter.fillRect(QRect(x, y, line.width, lineHeight), background);
+        if (drawGlyphs && !line.text.isEmpty())
+            painter.drawText(QPoint(x, y + font.ascent()), line.text);
+        if (drawUnderlines) {
+            for (int k : line.underlined) {
+                const int ux = x + font.textWidth(line.text.left(k));
+                const int uw = font.textWidth(line.text.mid(k, 1));
+                painter.fillRect(QRect(ux, y + underlineY, uw, underlineHeight), textColour);
+            }
+        }
+        y += lineHeight;
+    }
+    return total;
+}
+
+Size textExtent(const Surface& surface, const QString& text)
+{
+    return {surface.font().textWidth(text), surface.font().height()};
+}
+
+}  // namespace raster
