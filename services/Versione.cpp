@@ -1,0 +1,153 @@
+#include "services/Versione.h"
+
+#include "platform/Messages.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <array>
+
+namespace services {
+namespace {
+
+// The file's bytes, read on demand with a seek and a read for each range the parser asks for.
+// Unbuffered, so that a few hundred bytes of a large file are all that is ever read.
+class FileByteSource final : public pe::ByteSource {
+public:
+    explicit FileByteSource(const QString& path) : file_(path) {}
+
+    bool open()
+    {
+        // Only regular files: opening a pipe or a device could block or never end.
+        if (!QFileInfo(file_.fileName()).isFile())
+            return false;
+        if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return false;
+        size_ = static_cast<std::uint64_t>(std::max<qint64>(file_.size(), 0));
+        return true;
+    }
+
+    std::uint64_t size() const override { return size_; }
+
+    bool readAt(std::uint64_t offset, std::span<std::byte> out) override
+    {
+        if (offset > size_ || out.size() > size_ - offset)
+            return false;
+        if (!file_.seek(static_cast<qint64>(offset)))
+            return false;
+        std::size_t done = 0;
+        while (done < out.size()) {
+            const qint64 got = file_.read(reinterpret_cast<char*>(out.data() + done),
+                                          static_cast<qint64>(out.size() - done));
+            if (got <= 0)
+                return false;  // error, or the file shrank under us
+            done += static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+
+private:
+    QFile file_;  // closed by its destructor on every path
+    std::uint64_t size_ = 0;
+};
+
+QString halves(std::uint32_t value)
+{
+    return QString::number(value >> 16) + QLatin1Char('.') + QString::number(value & 0xFFFFu);
+}
+
+QString fourPartVersion(std::uint32_t mostSignificant, std::uint32_t leastSignificant)
+{
+    return halves(mostSignificant) + QLatin1Char('.') + halves(leastSignificant);
+}
+
+QString flagWords(std::uint32_t flags)
+{
+    static const std::array<const char*, 6> words = {"Debug", "PreRel", "Patched",
+                                                     "Private", "Info", "Special"};
+    QStringList set;
+    for (std::size_t bit = 0; bit < words.size(); ++bit)
+        if (flags & (1u << bit))
+            set << QLatin1String(words[bit]);
+    return set.join(QLatin1Char(' '));
+}
+
+QString osName(std::uint32_t os)
+{
+    switch (os) {
+    case 0x00010001: return QStringLiteral("DOS-Win16");
+    case 0x00010004: return QStringLiteral("DOS-Win32");
+    case 0x00020002: return QStringLiteral("OS/2-16 PM-16");
+    case 0x00030003: return QStringLiteral("OS/2-16 PM-32");
+    case 0x00040004: return QStringLiteral("NT-Win32");
+    default: return QStringLiteral("Unknown");
+    }
+}
+
+QString typeName(std::uint32_t type)
+{
+    switch (type) {
+    case 1: return QStringLiteral("App");
+    case 2: return QStringLiteral("DLL");
+    case 3: return QStringLiteral("Driver");
+    case 4: return QStringLiteral("Font");
+    case 5: return QStringLiteral("VxD");
+    case 7: return QStringLiteral("Lib");
+    default: return QStringLiteral("Unknown");
+    }
+}
+
+QString driverSubTypeName(std::uint32_t subType)
+{
+    static const std::array<const char*, 11> names = {
+        "Unknown",     "Printer drv", "Keyboard drv", "Language drv", "Display drv", "Mouse drv",
+        "Network drv", "System drv",  "Installable",  "Sound drv",    "Comm drv"};
+    return subType < names.size() ? QLatin1String(names[subType]) : QString();
+}
+
+// Looks the fixed block up; the file is closed again before any message shows.
+pe::VersionLookupResult lookUp(const QString& path)
+{
+    FileByteSource source(path);
+    if (!source.open())
+        return {};  // missing or unreadable: no version information
+    return pe::findFixedFileInfo(source);
+}
+
+}  // namespace
+
+FileVersionRecord FormatFileVersion(const pe::FixedFileInfo& fixed)
+{
+    FileVersionRecord record;
+    record.StructVersion = halves(fixed.structVersion);
+    record.FileVersion = fourPartVersion(fixed.fileVersionMS, fixed.fileVersionLS);
+    record.ProductVersion = fourPartVersion(fixed.productVersionMS, fixed.productVersionLS);
+    record.FileFlags = flagWords(fixed.fileFlags);  // the flags mask is deliberately not applied
+    record.FileOS = osName(fixed.fileOS);
+    record.FileType = typeName(fixed.fileType);
+    if (fixed.fileType == 3)
+        record.FileSubType = driverSubTypeName(fixed.fileSubtype);
+    return record;
+}
+
+FileVersionRecord ReadFileVersion(const QString& path)
+{
+    const pe::VersionLookupResult found = lookUp(path);
+    switch (found.status) {
+    case pe::VersionLookup::Found:
+        return FormatFileVersion(found.fixed);
+    case pe::VersionLookup::NoVersionResource:
+        platform::showMessage(QStringLiteral("No version information available"));
+        break;
+    case pe::VersionLookup::ResourceUnreadable:
+        platform::showMessage(QStringLiteral("Error getting version information"));
+        break;
+    case pe::VersionLookup::NoFixedBlock:
+        platform::showMessage(QStringLiteral("Error getting fixed file version information"));
+        break;
+    }
+    return {};
+}
+
+}  // namespace services

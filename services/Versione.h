@@ -1,0 +1,32 @@
+#pragma once
+// Reads the version resource of a Windows executable and returns it as seven texts. The tool
+// launch compares FileVersion with the version the configuration file asks for.
+// Failures are shown to the user as a message and give a record of seven empty texts.
+
+#include "services/PeVersion.h"
+
+#include <QString>
+
+namespace services {
+
+struct FileVersionRecord {
+    QString StructVersion;   // "1.0"
+    QString FileVersion;     // "3.5.8.4"
+    QString ProductVersion;  // as FileVersion
+    QString FileFlags;       // "Debug PreRel", empty when no flag is set
+    QString FileOS;          // "NT-Win32", ... or "Unknown"
+    QString FileType;        // "App", "DLL", "Driver", ... or "Unknown"
+    QString FileSubType;     // driver kind; empty for anything but drivers
+
+    bool operator==(const FileVersionRecord&) const = default;
+};
+
+// Reads `path` (a full file path). Shows "No version information available",
+// "Error getting version information" or "Error getting fixed file version information" through
+// the platform's message service when it cannot, and then returns the empty record.
+FileVersionRecord ReadFileVersion(const QString& path);
+
+// The seven texts of a fixed version block.
+FileVersionRecord FormatFileVersion(const pe::FixedFileInfo& fixed);
+
+}  // namespace services
