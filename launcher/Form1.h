@@ -1,0 +1,50 @@
+#pragma once
+// The main window: the start-up sequence (Form_Load), the welcome and web-site labels, the
+// three tool buttons, the hidden acceptance check box and the busy display, whose bar and
+// percentage label are the window's progress sink.
+
+#include "launcher/WidgetProgressSink.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class ClickLabel;
+class ShapeWidget;
+class uxButtons_H;
+
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Runs the start-up sequence once, before the window is shown.
+    void Form_Load();
+
+    WidgetProgressSink& progressSink() { return *progressSink_; }
+
+    // The welcome text that the sequence puts into Label1.
+    static QString welcomeText();
+    // The launcher's own version, "major.minor.revision".
+    static QString ownVersion();
+
+    // Controls, named as in the window's design. Geometry in pixels (15 twips each).
+    QCheckBox* Check1 = nullptr;      // acceptance flag, hidden; checked while the clause is accepted
+    uxButtons_H* uxButtons_H4 = nullptr;  // HELP, configuration section 1
+    uxButtons_H* uxButtons_H1 = nullptr;  // SOS, configuration section 2
+    uxButtons_H* uxButtons_H3 = nullptr;  // "Altro"
+    QLabel* Label1 = nullptr;         // hidden welcome text
+    ClickLabel* Label2 = nullptr;     // web-site label (host name)
+    QLabel* Label3 = nullptr;         // busy display: "Attendere prego, download in corso..."
+    ShapeWidget* Shape2 = nullptr;    // busy display: grey track
+    ShapeWidget* Shape1 = nullptr;    // busy display: green progress bar
+    QLabel* Label4 = nullptr;         // busy display: percentage on the bar
+
+    // Click handlers and the tool launch live in Form1_Launch.cpp.
+
+private:
+    std::unique_ptr<WidgetProgressSink> progressSink_;
+};

@@ -1,0 +1,102 @@
+#include "platform/Environment.h"
+
+#include <QFile>
+
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+QString getEnv(const QString& name)
+{
+    const QByteArray key = name.toLocal8Bit();
+    const char* value = std::getenv(key.constData());
+    return value ? QString::fromLocal8Bit(value) : QString();
+}
+
+class SystemEnvironment final : public EnvironmentService {
+public:
+    QString variable(const QString& name) const override
+    {
+        // Windows matches variable names without regard to case; here the exact name is
+        // tried first, then its upper-case form.
+        QString value = getEnv(name);
+        if (value.isEmpty() && name != name.toUpper())
+            value = getEnv(name.toUpper());
+        const bool appData = name.compare(QLatin1String("LOCALAPPDATA"), Qt::CaseInsensitive) == 0 ||
+                             name.compare(QLatin1String("Appdata"), Qt::CaseInsensitive) == 0;
+        if (value.isEmpty() && appData)
+            value = xdgDataHome();
+        return value;
+    }
+
+    QString productName() const override
+    {
+        for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
+            QFile file(QString::fromLatin1(path));
+            if (file.open(QIODevice::ReadOnly))
+                return prettyNameFromOsRelease(QString::fromUtf8(file.read(64 * 1024)));
+        }
+        return {};
+    }
+};
+
+SystemEnvironment& systemEnvironment()
+{
+    static SystemEnvironment service;
+    return service;
+}
+
+EnvironmentService* current = nullptr;
+
+}  // namespace
+
+EnvironmentService& environment() { return current ? *current : systemEnvironment(); }
+
+void setEnvironment(EnvironmentService* service) { current = service; }
+
+EnvironmentOverride::EnvironmentOverride() : previous_(current) { current = this; }
+
+EnvironmentOverride::~EnvironmentOverride() { current = previous_; }
+
+QString xdgDataHome()
+{
+    const QString xdg = getEnv(QStringLiteral("XDG_DATA_HOME"));
+    if (xdg.startsWith(QLatin1Char('/')))
+        return xdg;
+    const QString home = getEnv(QStringLiteral("HOME"));
+    if (home.isEmpty())
+        return {};
+    return home + QStringLiteral("/.local/share");
+}
+
+QString prettyNameFromOsRelease(const QString& text)
+{
+    const QString key = QStringLiteral("PRETTY_NAME=");
+    for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
+        const QString line = rawLine.trimmed();
+        if (!line.startsWith(key))
+            continue;
+        QString value = line.mid(key.size());
+        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+            value.back() == value.front()) {
+            const bool doubleQuoted = value.front() == QLatin1Char('"');
+            value = value.mid(1, value.size() - 2);
+            if (doubleQuoted) {
+                // Shell-style escapes inside double quotes: \" \\ \$ \`
+                QString out;
+                for (qsizetype i = 0; i < value.size(); ++i) {
+                    if (value[i] == QLatin1Char('\\') && i + 1 < value.size() &&
+                        QStringLiteral("\"\\$`").contains(value[i + 1]))
+                        ++i;
+                    out += value[i];
+                }
+                value = out;
+            }
+        }
+        return value;
+    }
+    return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,301 @@
+// Transfers against a real server on 127.0.0.1: progress per block, what is left at the
+// destination after each kind of failure, and the requests that reach the server.
+
+#include "platform/http/Http.h"
+#include "services/Download.h"
+#include "support/TempFolder.h"
+#include "support/TestHttpServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using testsupport::HttpOverride;
+using testsupport::readFile;
+using testsupport::TempFolder;
+using testsupport::TestHttpServer;
+using testsupport::writeFile;
+
+namespace {
+
+struct RecordingSink final : services::ProgressSink {
+    std::vector<int> widths;
+    QStringList captions;
+    std::function<void()> onCaption;
+
+    void setBarWidthTwips(int twips) override { widths.push_back(twips); }
+    void setPercentCaption(const QString& caption) override
+    {
+        captions << caption;
+        if (onCaption)
+            onCaption();
+    }
+};
+
+std::string bytes(size_t n, char seed = 'a')
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>(seed + i % 23);
+    return s;
+}
+
+// Nothing but the expected files: no temporary file is left beside the destination.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class DownloadTest : public ::testing::Test {
+protected:
+    TestHttpServer server;
+    TempFolder folder;
+    RecordingSink sink;
+};
+
+TEST_F(DownloadTest, TenThousandBytesShowFourSteps)
+{
+    const std::string body = bytes(10000);
+    server.setFile("tool.exe", body);
+    const QString dest = folder.file("tool.exe");
+
+    services::DownloadFile(server.url("tool.exe"), dest, sink);
+
+    EXPECT_EQ(sink.captions, (QStringList{"41%", "82%", "100%", "100%"}));
+    EXPECT_EQ(sink.widths, (std::vector<int>{41 * 56, 82 * 56, 5600, 5600}));
+    EXPECT_EQ(readFile(dest), body);
+    EXPECT_EQ(entries(folder.path()), QStringList{"tool.exe"});
+
+    // The length query and the transfer; the transfer asks past any cache.
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& r : requests)
+        EXPECT_EQ(r.method + " " + r.path, "GET /assistenza/tool.exe");
+    EXPECT_EQ(requests[1].headers.count("Cache-Control"), 1u);
+    EXPECT_EQ(requests[1].headers.find("Cache-Control")->second, "no-cache");
+}
+
+TEST_F(DownloadTest, ReplacesAnExistingFileWhenComplete)
+{
+    const QString dest = folder.file("velmarassist.ini");
+    ASSERT_TRUE(writeFile(dest, "old content that is longer than the new one"));
+    server.setFile("velmarassist.ini", "[1]\nnome=X\n");
+
+    services::DownloadFile(server.url("velmarassist.ini"), dest, sink);
+
+    EXPECT_EQ(readFile(dest), "[1]\nnome=X\n");
+    EXPECT_EQ(entries(folder.path()), QStringList{"velmarassist.ini"});
+}
+
+// Failures before or during the body: the previous file stays, no temporary file remains.
+struct FailureCase {
+    const char* name;
+    HttpOverride answer;
+    size_t expectedGets;  // requests that reach the server
+};
+
+class DownloadFailureTest : public DownloadTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(DownloadFailureTest, KeepsThePreviousFile)
+{
+    const FailureCase& c = GetParam();
+    server.setFile("tool.exe", bytes(50000, 'k'));
+    server.setOverride("tool.exe", c.answer);
+    const QString dest = folder.file("tool.exe");
+    ASSERT_TRUE(writeFile(dest, "previous"));
+
+    services::DownloadFile(server.url("tool.exe"), dest, sink);
+
+    EXPECT_EQ(readFile(dest), "previous");
+    EXPECT_EQ(entries(folder.path()), QStringList{"tool.exe"});
+    EXPECT_EQ(server.count("GET", "tool.exe"), c.expectedGets);
+}
+
+HttpOverride chunked()
+{
+    HttpOverride o;
+    o.chunked = true;
+    return o;
+}
+HttpOverride dropped()
+{
+    HttpOverride o;
+    o.dropAfter = 20000;
+    return o;
+}
+HttpOverride shortBody()
+{
+    HttpOverride o;
+    o.announcedLength = 60000;  // 50,000 bytes sent, then the connection closes
+    return o;
+}
+HttpOverride status(int code)
+{
+    HttpOverride o;
+    o.status = code;
+    return o;
+}
+
+INSTANTIATE_TEST_SUITE_P(, DownloadFailureTest,
+                         ::testing::Values(FailureCase{"NoContentLength", chunked(), 1},
+                                           FailureCase{"DroppedMidBody", dropped(), 2},
+                                           FailureCase{"ShorterThanAnnounced", shortBody(), 2},
+                                           FailureCase{"NotFound", status(404), 1},
+                                           FailureCase{"ServerError", status(500), 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadTest, DroppedConnectionStillShowedProgressBeforeFailing)
+{
+    server.setFile("tool.exe", bytes(50000));
+    HttpOverride o;
+    o.dropAfter = 20000;
+    server.setOverride("tool.exe", o);
+
+    services::DownloadFile(server.url("tool.exe"), folder.file("tool.exe"), sink);
+
+    ASSERT_FALSE(sink.captions.isEmpty());
+    EXPECT_EQ(sink.captions.back(), "40%");  // 20,000 of 50,000 bytes, then the read failed
+    EXPECT_FALSE(QFile::exists(folder.file("tool.exe")));
+}
+
+TEST_F(DownloadTest, UnreachableServerTouchesNothing)
+{
+    const QString dest = folder.file("tool.exe");
+    ASSERT_TRUE(writeFile(dest, "previous"));
+
+    services::DownloadFile(TestHttpServer::deadBaseUrl() + "tool.exe", dest, sink);
+
+    EXPECT_EQ(readFile(dest), "previous");
+    EXPECT_TRUE(sink.captions.isEmpty());
+    EXPECT_EQ(services::QueryContentLength(TestHttpServer::deadBaseUrl() + "tool.exe"), -1);
+}
+
+TEST_F(DownloadTest, EmptyBodyShowsOneHundredPercent)
+{
+    server.setFile("empty.ini", "");
+    const QString dest = folder.file("empty.ini");
+    ASSERT_TRUE(writeFile(dest, "previous"));
+
+    services::DownloadFile(server.url("empty.ini"), dest, sink);
+
+    EXPECT_EQ(sink.captions, QStringList{"100%"});
+    EXPECT_EQ(sink.widths, std::vector<int>{5600});
+    EXPECT_TRUE(QFile::exists(dest));
+    EXPECT_EQ(readFile(dest), "");
+}
+
+TEST_F(DownloadTest, LargeBodyArrivesByteForByte)
+{
+    const uint64_t size = 3 * 1024 * 1024 + 123;
+    HttpOverride o;
+    o.generatedSize = size;
+    server.setOverride("big.bin", o);
+    const QString dest = folder.file("big.bin");
+
+    services::DownloadFile(server.url("big.bin"), dest, sink);
+
+    const std::string got = readFile(dest);
+    ASSERT_EQ(got.size(), size);
+    for (uint64_t i = 0; i < size; ++i)
+        ASSERT_EQ(got[i], TestHttpServer::generatedByte(i)) << "first wrong byte at " << i;
+    EXPECT_EQ(sink.captions.size(), static_cast<qsizetype>((size + 4095) / 4096 + 1));
+}
+
+TEST_F(DownloadTest, DestinationPathLongerThan260Characters)
+{
+    QString dir = folder.path();
+    while (dir.size() < 300)
+        dir += QStringLiteral("/cartella-con-un-nome-piuttosto-lungo-per-la-prova");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString dest = dir + QStringLiteral("/strumento-di-assistenza-remota.exe");
+    ASSERT_GT(dest.size(), 260);
+    server.setFile("tool.exe", bytes(9000));
+
+    services::DownloadFile(server.url("tool.exe"), dest, sink);
+
+    EXPECT_EQ(readFile(dest), bytes(9000));
+}
+
+TEST_F(DownloadTest, MissingDestinationFolderIsNotCreated)
+{
+    server.setFile("tool.exe", bytes(100));
+    const QString dest = folder.file("missing/tool.exe");
+
+    services::DownloadFile(server.url("tool.exe"), dest, sink);
+
+    EXPECT_FALSE(QFile::exists(dest));
+    EXPECT_FALSE(QDir(folder.file("missing")).exists());
+}
+
+TEST_F(DownloadTest, PendingEventsRunBetweenBlocks)
+{
+    server.setFile("tool.exe", bytes(10000));
+    bool timerRan = false;
+    std::vector<bool> seen;
+    sink.onCaption = [&] {
+        seen.push_back(timerRan);
+        if (seen.size() == 1)
+            QTimer::singleShot(0, [&] { timerRan = true; });
+    };
+
+    services::DownloadFile(server.url("tool.exe"), folder.file("tool.exe"), sink);
+
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, true, true}));
+}
+
+TEST_F(DownloadTest, SecondTransferToTheSameDestinationDuringTheFirstIsRefused)
+{
+    server.setFile("a.exe", bytes(10000, 'a'));
+    server.setFile("b.exe", bytes(5000, 'b'));
+    const QString dest = folder.file("tool.exe");
+    RecordingSink inner;
+    sink.onCaption = [&] {
+        if (sink.captions.size() == 1)
+            services::DownloadFile(server.url("b.exe"), dest, inner);
+    };
+
+    services::DownloadFile(server.url("a.exe"), dest, sink);
+
+    EXPECT_EQ(readFile(dest), bytes(10000, 'a'));
+    EXPECT_TRUE(inner.captions.isEmpty());
+    EXPECT_EQ(server.count("GET", "b.exe"), 1u);  // its length query only
+}
+
+TEST_F(DownloadTest, RedirectIsFollowed)
+{
+    server.setFile("/altrove/tool.exe", bytes(7000));
+    HttpOverride o;
+    o.status = 301;
+    o.location = "/altrove/tool.exe";
+    server.setOverride("tool.exe", o);
+
+    EXPECT_EQ(services::QueryContentLength(server.url("tool.exe")), 7000);
+    services::DownloadFile(server.url("tool.exe"), folder.file("tool.exe"), sink);
+    EXPECT_EQ(readFile(folder.file("tool.exe")), bytes(7000));
+}
+
+TEST_F(DownloadTest, SilentServerEndsWithinTheStallTimeout)
+{
+    const auto saved = platform::http::timeouts();
+    platform::http::setTimeouts({std::chrono::milliseconds(1000), std::chrono::milliseconds(1000)});
+    server.setFile("tool.exe", bytes(100));
+    HttpOverride o;
+    o.delay = std::chrono::milliseconds(8000);
+    server.setOverride("tool.exe", o);
+    const QString dest = folder.file("tool.exe");
+    ASSERT_TRUE(writeFile(dest, "previous"));
+
+    QElapsedTimer clock;
+    clock.start();
+    services::DownloadFile(server.url("tool.exe"), dest, sink);
+    const qint64 elapsed = clock.elapsed();
+    platform::http::setTimeouts(saved);
+
+    EXPECT_LT(elapsed, 6000);
+    EXPECT_EQ(readFile(dest), "previous");
+}
+
+}  // namespace
