@@ -115,6 +115,8 @@ TEST(PeVersion, DamagedFilesGiveTheRightOutcome)
         // Resource tree.
         {"no version type",
          [](PeFile& p) { p.put32(p.resourceSection + 16 + 2 * 8, 17); }, VersionLookup::NoVersionResource},
+        {"type number beyond 16 bits", [](PeFile& p) { p.put32(p.resourceSection + 16 + 2 * 8, 0x10010); },
+         VersionLookup::NoVersionResource},
         {"version type is not a directory",
          [](PeFile& p) {
              const std::size_t target = p.resourceSection + 16 + 2 * 8 + 4;
@@ -143,6 +145,12 @@ TEST(PeVersion, DamagedFilesGiveTheRightOutcome)
          [](PeFile& p) {
              p.put32(p.markedDataEntry, 0xFFFFFFF0);
              p.put32(p.markedDataEntry + 4, 0x20);
+         },
+         VersionLookup::ResourceUnreadable},
+        {"data beyond the bytes the file holds for the section",
+         [](PeFile& p) {
+             // The section keeps its size in memory, but the file holds only its first part.
+             p.put32(p.sectionTable + 40 + 16, static_cast<std::uint32_t>(p.markedBlob - p.resourceSection + 16));
          },
          VersionLookup::ResourceUnreadable},
         {"file cut inside the data", [](PeFile& p) { p.bytes.resize(p.markedBlob + 20); },
