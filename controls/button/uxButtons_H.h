@@ -1,31 +1,279 @@
 #pragma once
-// The owner-drawn button control. This first form offers Caption, Enabled and Click,
-// simply drawn; the full control grows from here.
+// The owner-drawn button control. It renders its whole face into an off-screen surface
+// (DrawButton) and copies that surface to the window; paintEvent only shows the copy.
+//
+// Files: uxButtons_H.cpp (state, host pieces, properties), ButtonColors.cpp (colours, fonts,
+// pens and brushes, caches), ButtonPipeline.cpp (redraw pipeline, surface, resize),
+// ButtonLayout.cpp (caption and picture layout), ButtonFace.cpp (edges, caption, focus,
+// renderer frame), ButtonShapes.cpp (window shape and picture drawing), renderers/ (one file
+// per face style). Input, hover, option groups and persistence live in their own files.
 
+#include "controls/button/ButtonTypes.h"
+#include "platform/raster/Region.h"
+#include "platform/raster/Surface.h"
+
+#include <QCursor>
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+
+#include <array>
+#include <memory>
+#include <vector>
+
 
 class uxButtons_H : public QWidget {
     Q_OBJECT
 public:
     explicit uxButtons_H(QWidget* parent = nullptr);
+    ~uxButtons_H() override;
 
+    // ---- properties ----
+    int ButtonStyle() const { return buttonStyle; }
+    void setButtonStyle(int style);
+    int Mode() const { return mode; }
+    void setMode(int newMode);
     QString Caption() const { return caption; }
     void setCaption(const QString& text);
-
+    int CaptionAlign() const { return captionAlign; }
+    void setCaptionAlign(int align);
+    int CaptionStyle() const { return captionStyle; }
+    void setCaptionStyle(int style);
+    int CustomClick() const { return customClick; }
+    void setCustomClick(int click);
+    int ButtonShape() const { return buttonShape; }
+    void setButtonShape(int shape);
+    ux::Picture Picture() const { return picture; }
+    void setPicture(ux::Picture newPicture);
+    int PictureAlign() const { return pictureAlign; }
+    void setPictureAlign(int align);
     bool Enabled() const { return isEnabled(); }
     void setEnabled(bool enabled);
+    bool ShowFocusRect() const { return showFocusRect; }
+    void setShowFocusRect(bool show);
+    bool Value() const { return value; }
+    void setValue(bool newValue);
+    int PictureSize();
+    void setPictureSize(int size);
+    int MousePointer() const { return hostMousePointer; }
+    // Returns false (an overflow; nothing changes) for a value outside the 16-bit range.
+    bool setMousePointer(int pointer);
+    ux::Picture MouseIcon() const { return hostMouseIcon; }
+    void setMouseIcon(ux::Picture icon);
+    QFont Font() const { return hostFont; }
+    void setFont(const QFont& font);
+    int FontStyle() const;
+    void setFontStyle(int style);
+    ux::OleColor ForeColor() const { return hostForeColor; }
+    void setForeColor(ux::OleColor colour);
+    ux::OleColor BackColor() const { return backColor; }
+    void setBackColor(ux::OleColor colour);
+    ux::OleColor GradientColor() const { return gradientColor; }
+    void setGradientColor(ux::OleColor colour);
+    int GradientMode() const { return gradientMode; }
+    void setGradientMode(int newMode);
+    bool ResetDefaultColors() const { return false; }
+    void setResetDefaultColors(bool reset);
+    int HoverColorLocks() const { return hoverColorLocks; }
+    void setHoverColorLocks(int locks);
+    ux::OleColor HoverForeColor() const { return hoverForeColor; }
+    void setHoverForeColor(ux::OleColor colour);
+    ux::OleColor HoverBackColor() const { return hoverBackColor; }
+    void setHoverBackColor(ux::OleColor colour);
 
+    // Read-only handles: the surface's and the window's identifying numbers.
+    qint32 hDC() const;
+    qint32 hwnd() const;
+
+    // Clears the delay and draws the face.
+    void Refresh();
+    // While True nothing is drawn; False ends the delay and draws once.
+    void DelayDrawing(bool delay);
+
+    // ---- host pieces: ambient properties, change reports, tag, access keys ----
+    bool AmbientUserMode() const { return ambientUserMode; }
+    void setAmbientUserMode(bool userMode) { ambientUserMode = userMode; }
+    bool AmbientDisplayAsDefault() const { return ambientDisplayAsDefault; }
+    void setAmbientDisplayAsDefault(bool isDefault) { ambientDisplayAsDefault = isDefault; }
+    QString AmbientDisplayName() const;
+    void setAmbientDisplayName(const QString& name) { ambientDisplayName = name; }
+    ux::OleColor AmbientBackColor() const { return ambientBackColor; }
+    void setAmbientBackColor(ux::OleColor colour) { ambientBackColor = colour; }
+    QString Tag() const { return tag; }
+    void setTag(const QString& text) { tag = text; }
+    QWidget* Parent() const { return parentWidget(); }
+    // The control's access-key character ("" for none).
+    QString AccessKeys() const { return accessKeys; }
+    // Every persistence key reported through PropertyChanged, in order.
+    const QStringList& ReportedChanges() const { return reportedChanges; }
+    void clearReportedChanges() { reportedChanges.clear(); }
+    // The screen size that gradients compare the control with (defaults to the primary screen).
+    QSize ScreenPixels() const { return screenPixels; }
+    void setScreenPixels(QSize size) { screenPixels = size; }
+
+    // The finished face as last copied to the window, and the number of copies made.
+    const QImage& WindowImage() const { return windowDC.bitmap().image(); }
+    int FaceDrawCount() const { return faceDrawCount; }
+
+signals:
+    // The host's change notification: a persisted property changed.
+    void PropertyChanged(const QString& key);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    // ---- input, hover, option groups, persistence ----
+    // Placeholder input until the input handling lands: a left click or the space key raises
+    // Click. Replace these three declarations together with ButtonInputStub.cpp.
+public:
 signals:
     void Click();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // ---- end of input, hover, option groups, persistence ----
 
 private:
+    friend struct uxButtonsProbe;  // tests read the painting state through this
+
+    using EdgePointArray = std::array<ux::PointL, 16>;   // entries 0 to 15
+    using EdgeColorArray = std::array<qint32, 13>;       // entries 1 to 12; 0 unused
+
+    // Option-button registry on the container (defined with the option groups): -1 unregister,
+    // 0 clear the others, 1 register, 2 query.
+    bool OptionToggle(int action);
+
+    // Design-mode message box (information icon); nothing at run time.
+    void ShowDesignMessage(const QString& text, const QString& title = QString());
+    void ReportChange(const QString& key);
+    bool PressedLook() const;
+    void ApplyMousePointer();
+
+    // colours, fonts, drawing tools (ButtonColors.cpp)
+    ux::RgbValue TranslateColor(ux::OleColor colour) const;
+    void SetPenBrush(bool select, int kind, qint32 colour, bool alsoPen = false, int penWidth = 1,
+                     int penStyle = 0);
+    void DrawRect(int x1, int y1, int x2, int y2, ux::RgbValue fillColor, qint32 penColor,
+                  int penWidth = 1, int penStyle = 0);
+    void UpdateCache(const QString& what);
+
+    // redraw pipeline (ButtonPipeline.cpp)
+    void DrawButton();
+    void UpdateSurface(bool create);
+    void DrawBackground(ux::RgbValue& fill, int& faceState, int& level, qint32& gradientColour,
+                        qint32& hoverColour);
+    void DrawShapeFrame(int& level);
+    void DrawGradient(ux::RgbValue fromColor, ux::RgbValue toColor);
+    void MoveOnClick(bool& moved);
+    // The resize handling: new surface bitmap, then reshape, relayout and redraw.
+    void HandleResize();
+    // Makes the surface match the control's size when no resize notification has done so yet
+    // (a control drawn before it was ever shown): surface, reshape, relayout, no redraw.
+    void SyncSurfaceSize();
+    int InnerWidth() const { return width(); }
+    int InnerHeight() const { return height(); }
+
+    // layout (ButtonLayout.cpp)
+    void CalcLayout(bool& rebuildImage);
+    void Relayout(bool withPicture = false);
+    void FitPictureSize(int boxWidth, int boxHeight, int& fitWidth, int& fitHeight) const;
+
+    // shapes and pictures: stand-ins for rectangles and plain pictures (ButtonShapes.cpp)
+    void BuildShape();
+    void PrepareImage(int width, int height);
+    void DrawPicture(const ux::RectL& where);
+
+    // face primitives and the renderer frame (ButtonFace.cpp)
+    void DrawEdges(EdgePointArray& points, EdgeColorArray& colours, int outerPenStyle);
+    void DrawCaption(ux::RgbValue& fillColor, qint32& textColor, bool shiftContent,
+                     bool& noDisabledShade);
+    void DrawFocus(qint32& outlineColor, bool solidOutline, bool& aroundContent,
+                   EdgePointArray& points);
+    void DrawCaptionText(const ux::RectL& rect);
+    bool IsLatched() const;
+    ux::RgbValue FrameFillColor() const;
+    void FrameCaption(ux::RgbValue& fill, qint32& captionColour);
+    void FrameClosingRule(EdgeColorArray& colours, int& redrawLevel);
+
+    // renderers (renderers/)
+    void DrawClassicFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
+    void DrawFramedBevelFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
+    void DrawRoundedBlueFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
+    void DrawHighlightFrameFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
+    void DrawThinEdgeFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
+    void DrawFlatFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
+    void DrawSoftBevelFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
+    void DrawRoundedBlackFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
+    void DrawFallbackFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
+
+    // ---- state (defaults of a new instance) ----
     QString caption;
-    bool buttonDown = false;
+    int captionAlign = ux::AlignCenter;
+    int captionStyle = ux::CaptionFlat;
+    int buttonStyle = ux::StyleClassic;
+    quint16 stateFlags = 0;
+    int buttonShape = ux::ShapeRectangle;
+    bool showFocusRect = true;
+    ux::OleColor hoverBackColor = ux::kSysButtonFace;
+    ux::OleColor hoverForeColor = ux::kSysButtonText;
+    int hoverColorLocks = ux::LockNone;
+    int gradientMode = ux::GradientNone;
+    ux::OleColor gradientColor = 0;
+    int mode = ux::ModeCommand;
+    bool value = false;
+    int customClick = ux::ClickNormal;
+    ux::Picture picture;
+    int pictureAlign = ux::PictureLeftEdge;
+    qint16 pictureSizePixels = 0;
+    qint32 pictureWidth = 0;
+    qint32 pictureHeight = 0;
+    qint32 pictureIsIcon = 0;
+    bool delayDrawing = false;
+    ux::OleColor backColor = ux::kSysButtonFace;
+    qint16 lastMouseButton = 0;
+    bool isHovering = false;
+    ux::RgbValue containerBackColor = 0;
+    bool pressedLook = false;
+    qint32 containerWindow = 0;
+
+    // ---- host pieces ----
+    bool ambientUserMode = true;
+    bool ambientDisplayAsDefault = false;
+    QString ambientDisplayName;
+    ux::OleColor ambientBackColor = ux::kSysButtonFace;
+    ux::OleColor hostForeColor = ux::kSysButtonText;
+    QFont hostFont;
+    qint16 hostMousePointer = 0;
+    ux::Picture hostMouseIcon;
+    QString tag;
+    QString accessKeys;
+    QStringList reportedChanges;
+    QSize screenPixels;
+
+    // ---- painting ----
+    std::unique_ptr<raster::Surface> surfaceDC;   // the off-screen surface, made at the first resize
+    bool surfaceHasBitmap = false;                 // a bitmap of the current size is selected
+    bool surfaceHasFont = false;                   // the control's own font is selected
+    std::unique_ptr<raster::Region> innerRegion;   // clip 2 pixels inside the shape; none for rectangles
+    std::unique_ptr<raster::Region> outerRegion;   // clip 1 pixel inside the shape; none for rectangles
+    int shapeLeftInset = 0;                        // x of the face's bottom-left corner
+    int shapeRightEdge = 0;                        // x of the face's top-right corner
+    ux::RectL captionRect;
+    ux::RectL pictureRect;
+    ux::RgbValue faceColor = 0;
+    ux::RgbValue faceShadeColor = 0;
+    ux::RgbValue hoverFaceColor = 0;
+    ux::RgbValue faceLightColor = 0;
+    QImage imageCache;                             // the picture scaled to pictureRect
+    raster::Region windowRegion;                   // the window's shape as applied to the widget
+    std::vector<ux::RgbValue> rampBuffer;          // gradient ramp, kept to avoid reallocating
+    raster::Surface windowDC;                      // the window's pixels: the copied face and shape frames
+    int faceDrawCount = 0;
 };

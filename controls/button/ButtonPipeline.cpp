@@ -1,0 +1,271 @@
+// The redraw pipeline: the whole face is rendered into the off-screen surface by the renderer
+// of the current style and then copied to the window in one block, so the window never shows
+// a half-drawn face. paintEvent only shows that copy.
+
+#include "controls/button/ButtonColors.h"
+#include "controls/button/uxButtons_H.h"
+#include "platform/raster/Painter.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+using namespace ux;
+
+namespace {
+
+struct Offset {
+    int dx;
+    int dy;
+};
+
+// Press offsets of the CustomClick values 1 to 8; the release offset is the negation.
+constexpr Offset kClickOffsets[] = {{0, 0}, {0, -1}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}, {1, 0}, {0, 1}, {-1, 0}};
+
+raster::Rgb toRaster(RgbValue c) { return raster::Rgb::fromRef(std::uint32_t(c)); }
+
+}  // namespace
+
+void uxButtons_H::DrawButton()
+{
+    if (delayDrawing)
+        return;
+    SyncSurfaceSize();
+    EdgePointArray points{};
+    EdgeColorArray colours{};
+    int faceState = 0;
+    int redrawLevel = 0;
+    switch (buttonStyle) {
+    case StyleClassic: DrawClassicFace(points, colours, faceState, redrawLevel); break;
+    case StyleFramedBevel: DrawFramedBevelFace(points, colours, faceState, redrawLevel); break;
+    case StyleRoundedBlue: DrawRoundedBlueFace(points, colours, faceState, redrawLevel); break;
+    case StyleHighlightFrame: DrawHighlightFrameFace(points, colours, faceState, redrawLevel); break;
+    case StyleThinEdge: DrawThinEdgeFace(points, colours, faceState, redrawLevel); break;
+    case StyleFlat: DrawFlatFace(points, colours, faceState, redrawLevel); break;
+    case StyleSoftBevel: DrawSoftBevelFace(points, colours, faceState, redrawLevel); break;
+    case StyleRoundedBlack: DrawRoundedBlackFace(points, colours, faceState, redrawLevel); break;
+    default: return;  // no renderer: nothing is shown
+    }
+    const RgbValue frameColor = colours[12];
+    if (redrawLevel == 0)
+        return;
+    UpdateSurface(false);
+
+    if (redrawLevel > 1) {
+        // Shaped buttons get their outline drawn on the window itself.
+        const bool pressed = PressedLook();
+        const raster::Region* region = nullptr;
+        RgbValue colour = frameColor;
+        bool useWindowRegion = false;
+        if (buttonShape == ShapeCustom || buttonShape == ShapeCustomShaded) {
+            if (!isHovering || pressed) {
+                if (stateFlags & StateDefaultLook) {
+                    region = buttonShape == ShapeCustomShaded ? innerRegion.get() : outerRegion.get();
+                    if (value && buttonStyle != StyleRoundedBlue)
+                        colour = ShiftColor(faceShadeColor, -32);
+                }
+            } else {
+                colour = buttonStyle == StyleRoundedBlue ? frameColor : hoverFaceColor;
+                if (!(colour == TranslateColor(backColor) && buttonStyle != StyleRoundedBlue))
+                    useWindowRegion = true;
+            }
+        } else if (buttonShape == ShapeOvalShaded || buttonShape == ShapeOvalShadedBare) {
+            if (buttonStyle == StyleRoundedBlue && !pressed)
+                region = outerRegion.get();
+        } else if (buttonShape == ShapeOvalOutlined) {
+            if (buttonStyle == StyleRoundedBlue && !pressed)
+                region = outerRegion.get();
+            else
+                useWindowRegion = true;
+        }
+        if (useWindowRegion)
+            region = &windowRegion;
+        if (region != nullptr)
+            raster::frameRegion(windowDC, *region, raster::Brush::solid(toRaster(colour)), 1, 1);
+    }
+    ++faceDrawCount;
+    update();
+}
+
+void uxButtons_H::UpdateSurface(bool create)
+{
+    if (create) {
+        if (!surfaceDC) {
+            surfaceDC = std::make_unique<raster::Surface>();
+            surfaceDC->setBackgroundMode(raster::BackgroundMode::NewTransparent);
+            surfaceDC->selectBrush(raster::Brush::solid(raster::kBlack));
+            surfaceDC->selectPen(raster::Pen{});
+        }
+        UpdateCache(QStringLiteral("Font"));
+        if (!surfaceHasBitmap) {
+            surfaceDC->setBitmap(raster::Bitmap(std::max(InnerWidth(), 0), std::max(InnerHeight(), 0)));
+            surfaceHasBitmap = true;
+        }
+        return;
+    }
+    if (surfaceDC)
+        windowDC.setBitmap(surfaceDC->bitmap());  // the pixels are shared until the window draws on them
+}
+
+void uxButtons_H::HandleResize()
+{
+    if (surfaceDC)
+        surfaceHasBitmap = false;
+    UpdateSurface(true);
+    if (!delayDrawing) {
+        BuildShape();
+        Relayout(false);
+        DrawButton();
+    }
+}
+
+void uxButtons_H::SyncSurfaceSize()
+{
+    if (surfaceDC && surfaceHasBitmap && surfaceDC->width() == InnerWidth() && surfaceDC->height() == InnerHeight())
+        return;
+    surfaceHasBitmap = false;
+    UpdateSurface(true);
+    BuildShape();
+    Relayout(false);
+}
+
+void uxButtons_H::DrawBackground(ux::RgbValue& fill, int& faceState, int& level, qint32& gradientColour,
+                                 qint32& hoverColour)
+{
+    DrawShapeFrame(level);
+    if (level == 0)
+        return;
+    const bool pressed = PressedLook();
+    faceState = pressed ? 2 : ((stateFlags & StateDefaultLook) ? 1 : 0);
+    if (hoverColour < 0)
+        hoverColour = fill;
+
+    RgbValue chosen = fill;
+    if (mode == ModeCommand ? (isHovering && !pressed) : (isHovering && !value))
+        chosen = hoverColour;
+
+    const int w = InnerWidth();
+    const int h = InnerHeight();
+    if (!value && buttonShape < ShapeCustom && gradientMode != GradientNone) {
+        if (isHovering && !pressed && gradientColor != hoverBackColor) {
+            DrawRect(0, 0, w, h, hoverColour, -1);
+        } else {
+            if (gradientColour < 0)
+                gradientColour = fill;
+            DrawGradient(fill, gradientColour);
+        }
+        return;
+    }
+    if (buttonStyle == StyleRoundedBlue && (isEnabled() || mode != ModeCommand)) {
+        // A vertical shading from the fill colour to 25 levels darker at the bottom.
+        for (int i = 0; i <= h; ++i) {
+            const int shift = h > 0 ? int(std::lround(-25.0 * i / h)) : 0;
+            DrawRect(0, i, w, i + 1, ShiftColor(chosen, shift, true), -1);
+        }
+        return;
+    }
+    DrawRect(0, 0, w, h, chosen, -1);
+}
+
+void uxButtons_H::DrawShapeFrame(int& level)
+{
+    bool moved = false;
+    MoveOnClick(moved);
+    if (moved) {
+        level = 0;
+        return;
+    }
+    level = 1;
+    const bool pressed = PressedLook();
+    if (buttonStyle == StyleFlat && !isHovering && !pressed && !value) {
+        surfaceDC->clearClipRegion();
+        return;
+    }
+    const int savedMode = gradientMode;
+    gradientMode = GradientVertical;
+    surfaceDC->clearClipRegion();
+    if (buttonStyle == StyleFlat && (value || (buttonShape != ShapeOvalOutlined && buttonShape != ShapeCustom))) {
+        DrawGradient(0xFFFFFF, 0x808080);
+        surfaceDC->selectClipRegion(innerRegion.get());
+        level = 4;
+    }
+    if ((pressed || value) && buttonShape != ShapeOvalOutlined && buttonShape != ShapeCustom) {
+        // A sunken ring: dark at the top, light at the bottom, inside the outermost pixel ring.
+        surfaceDC->selectClipRegion(outerRegion.get());
+        DrawGradient(0x808080, 0xFFFFFF);
+        surfaceDC->selectClipRegion(innerRegion.get());
+        level = 4;
+    } else if (buttonShape == ShapeCustom || (buttonShape == ShapeOvalOutlined && isHovering)) {
+        const RgbValue ring = buttonShape == ShapeOvalOutlined ? 0 : TranslateColor(backColor);
+        raster::frameRegion(*surfaceDC, windowRegion, raster::Brush::solid(toRaster(ring)), 1, 1);
+        surfaceDC->selectClipRegion(outerRegion.get());
+        level = 3;
+    } else {
+        surfaceDC->selectClipRegion(outerRegion.get());
+        level = 3;
+    }
+    gradientMode = savedMode;
+}
+
+void uxButtons_H::DrawGradient(ux::RgbValue fromColor, ux::RgbValue toColor)
+{
+    const bool alongX = gradientMode <= GradientHorizontalReverse;
+    const int w = InnerWidth();
+    const int h = InnerHeight();
+    const int size = alongX ? w : h;
+    if (size <= 0)
+        return;
+    const int screen = alongX ? screenPixels.width() : screenPixels.height();
+    // Controls spanning more than a quarter of the screen use bands two pixels wide.
+    const bool wide = screen / size < 4;
+    const int bands = wide ? size / 2 : size;
+    const int step = wide ? 2 : 1;
+    if (bands <= 0)
+        return;
+    rampBuffer.resize(std::size_t(bands));
+    BuildColorRamp(rampBuffer, fromColor, toColor);
+    raster::Rect band = alongX ? raster::Rect{0, 0, step, h} : raster::Rect{0, 0, w, step};
+    const bool forward = (gradientMode % 2) == 1;
+    for (int i = 0; i < bands; ++i) {
+        const RgbValue colour = forward ? rampBuffer[std::size_t(i)] : rampBuffer[std::size_t(bands - 1 - i)];
+        DrawRect(band.left, band.top, band.right, band.bottom, colour, -1);
+        if (alongX)
+            band.translate(step, 0);
+        else
+            band.translate(0, step);
+    }
+}
+
+void uxButtons_H::MoveOnClick(bool& moved)
+{
+    moved = false;
+    if (mode != ModeCommand || customClick <= ClickNormal || customClick > ClickLeft)
+        return;
+    const Offset offset = kClickOffsets[customClick];
+    const bool pressed = PressedLook();
+    if (pressed && !(stateFlags & StateMovedByClick)) {
+        move(pos() + QPoint(offset.dx, offset.dy));
+        stateFlags |= StateMovedByClick;
+        UpdateSurface(false);
+        update();
+        moved = true;
+        // The platform repaints a moved window, and that repaint draws the pressed face at the
+        // new place; a queued redraw does the same here.
+        QMetaObject::invokeMethod(this, [this] { DrawButton(); }, Qt::QueuedConnection);
+    } else if ((stateFlags & StateMovedByClick) && !pressed) {
+        move(pos() - QPoint(offset.dx, offset.dy));
+        stateFlags &= ~StateMovedByClick;
+    }
+}
+
+void uxButtons_H::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QImage& face = windowDC.bitmap().image();
+    if (!face.isNull())
+        painter.drawImage(0, 0, face);
+}
+
+void uxButtons_H::resizeEvent(QResizeEvent*)
+{
+    HandleResize();
+}

@@ -1,0 +1,35 @@
+#include "controls/button/LauncherLook.h"
+
+#include "controls/button/uxButtons_H.h"
+
+namespace ux {
+
+void ApplyLauncherButtonLook(uxButtons_H& button, int style, bool bold)
+{
+    constexpr OleColor kGreen = 0x003F8300;
+    constexpr OleColor kWhite = 0x00FFFFFF;
+    constexpr OleColor kBrightGreen = 0x0000C000;
+
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+
+    // One drawing at the end; the hover colours are set after the colours they would follow,
+    // and both locks last, so the chosen hover colours stay.
+    button.DelayDrawing(true);
+    button.setButtonStyle(style);
+    button.setMode(ModeCommand);
+    button.setValue(false);
+    button.setCaptionAlign(AlignCenter);
+    button.setFont(font);
+    button.setForeColor(kWhite);
+    button.setBackColor(kGreen);
+    button.setGradientColor(kBrightGreen);
+    button.setGradientMode(GradientVerticalReverse);
+    button.setHoverForeColor(kGreen);
+    button.setHoverBackColor(kWhite);
+    button.setHoverColorLocks(LockBoth);
+    button.DelayDrawing(false);
+}
+
+}  // namespace ux
