@@ -106,7 +106,8 @@ Region Region::fromRect(const Rect& rect)
 {
     const Rect r = rect.normalized();
     RegionBuilder b;
-    b.append(r.top, r.bottom, {{r.left, r.right}});
+    if (!r.isEmpty())
+        b.append(r.top, r.bottom, {{r.left, r.right}});
     return b.take();
 }
 

@@ -1,0 +1,206 @@
+// Value types and regions: the exclusive right/bottom convention, the banded form, set operations
+// against a brute-force oracle, ellipses, polygons with both fill modes, frames.
+
+#include "RasterTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace raster;
+
+TEST(Geometry, RectRightAndBottomAreExclusive)
+{
+    const Rect r{2, 3, 4, 5};
+    EXPECT_EQ(r.width(), 2);
+    EXPECT_EQ(r.height(), 2);
+    EXPECT_TRUE(r.contains({3, 4}));
+    EXPECT_FALSE(r.contains({4, 4})) << "right edge is outside";
+    EXPECT_FALSE(r.contains({3, 5})) << "bottom edge is outside";
+    EXPECT_EQ((Rect{4, 5, 2, 3}.normalized()), r);
+    EXPECT_TRUE((Rect{4, 5, 2, 3}.isEmpty()));
+    EXPECT_EQ(r.intersected({10, 10, 12, 12}), Rect{});
+    EXPECT_EQ(r.inflated(1, 1), (Rect{1, 2, 5, 6}));
+    EXPECT_EQ(r.translated(-2, 1), (Rect{0, 4, 2, 6}));
+}
+
+TEST(Geometry, RgbLayouts)
+{
+    const Rgb c(0x12, 0x34, 0x56);
+    EXPECT_EQ(c.ref(), 0x563412u) << "red in the low byte";
+    EXPECT_EQ(c.pixel(), 0xFF123456u) << "image word is 0xFFRRGGBB";
+    EXPECT_EQ(Rgb::fromRef(0xFF563412u), c) << "top byte dropped";
+    EXPECT_EQ(Rgb::fromPixel(0x00123456u), c);
+}
+
+namespace {
+
+constexpr int kGrid = 16;
+
+// Every region's invariants: bands sorted and disjoint, spans sorted, non-empty and not touching,
+// adjacent bands never holding equal spans.
+void expectCanonical(const Region& r)
+{
+    const auto& bands = r.bands();
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        ASSERT_LT(bands[i].top, bands[i].bottom);
+        ASSERT_FALSE(bands[i].spans.empty());
+        if (i > 0) {
+            ASSERT_LE(bands[i - 1].bottom, bands[i].top);
+            if (bands[i - 1].bottom == bands[i].top) {
+                ASSERT_NE(bands[i - 1].spans, bands[i].spans) << "touching bands with equal spans must merge";
+            }
+        }
+        for (std::size_t k = 0; k < bands[i].spans.size(); ++k) {
+            ASSERT_LT(bands[i].spans[k].left, bands[i].spans[k].right);
+            if (k > 0) {
+                ASSERT_LT(bands[i].spans[k - 1].right, bands[i].spans[k].left);
+            }
+        }
+    }
+}
+
+bool oracle(CombineMode m, bool a, bool b)
+{
+    switch (m) {
+    case CombineMode::And: return a && b;
+    case CombineMode::Or: return a || b;
+    case CombineMode::Xor: return a != b;
+    case CombineMode::Diff: return a && !b;
+    case CombineMode::Copy: return a;
+    }
+    return false;
+}
+
+Region randomRegion(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> coord(-2, kGrid + 1);
+    Region r;
+    const int n = std::uniform_int_distribution<int>(0, 4)(rng);
+    for (int i = 0; i < n; ++i)
+        r = r.united(Region::fromRect(coord(rng), coord(rng), coord(rng), coord(rng)));
+    return r;
+}
+
+}  // namespace
+
+TEST(Region, CombineMatchesPixelOracle)
+{
+    std::mt19937 rng(20261212);
+    const CombineMode modes[] = {CombineMode::And, CombineMode::Or, CombineMode::Xor, CombineMode::Diff, CombineMode::Copy};
+    for (int round = 0; round < 300; ++round) {
+        const Region a = randomRegion(rng), b = randomRegion(rng);
+        for (CombineMode m : modes) {
+            const Region c = Region::combine(a, b, m);
+            expectCanonical(c);
+            for (int y = -3; y < kGrid + 3; ++y)
+                for (int x = -3; x < kGrid + 3; ++x)
+                    ASSERT_EQ(c.contains(x, y), oracle(m, a.contains(x, y), b.contains(x, y)))
+                        << "mode " << int(m) << " round " << round << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST(Region, EqualPixelSetsCompareEqual)
+{
+    // Two ways to the same L shape.
+    const Region a = Region::fromRect(0, 0, 4, 4).subtracted(Region::fromRect(2, 0, 4, 2));
+    const Region b = Region::fromRect(0, 0, 2, 2).united(Region::fromRect(0, 2, 4, 4));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.kind(), RegionKind::Complex);
+    EXPECT_EQ(a.boundingBox(), (Rect{0, 0, 4, 4}));
+    EXPECT_EQ(a.rects().size(), 2u);
+}
+
+TEST(Region, RectNormalisesCornersAndReportsKind)
+{
+    const Region r = Region::fromRect(5, 4, 1, 2);
+    EXPECT_EQ(r.boundingBox(), (Rect{1, 2, 5, 4}));
+    EXPECT_EQ(r.kind(), RegionKind::Simple);
+    EXPECT_TRUE(r.contains(1, 2));
+    EXPECT_FALSE(r.contains(5, 3));
+    EXPECT_EQ(Region::fromRect(3, 3, 3, 9).kind(), RegionKind::Null);
+    EXPECT_EQ(Region().boundingBox(), Rect{});
+}
+
+TEST(Region, OffsetMovesEveryPixel)
+{
+    Region r = Region::fromEllipse({0, 0, 7, 5});
+    const Region moved = r.translated(3, -2);
+    r.offset(3, -2);
+    EXPECT_EQ(r, moved);
+    EXPECT_EQ(moved.boundingBox(), (Rect{3, -2, 10, 3}));
+}
+
+TEST(Region, EllipseIsSymmetricAndFillsItsBox)
+{
+    for (const Rect box : {Rect{0, 0, 10, 6}, Rect{0, 0, 9, 7}, Rect{2, 3, 23, 12}, Rect{0, 0, 1, 1}, Rect{0, 0, 2, 2}}) {
+        const Region e = Region::fromEllipse(box);
+        expectCanonical(e);
+        EXPECT_EQ(e.boundingBox(), box) << "box " << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x) {
+                const int mx = box.left + box.right - 1 - x, my = box.top + box.bottom - 1 - y;
+                ASSERT_EQ(e.contains(x, y), e.contains(mx, y));
+                ASSERT_EQ(e.contains(x, y), e.contains(x, my));
+            }
+    }
+    // The small case written out: corners cut, centre full.
+    Surface s = rastertest::sentinelSurface(6, 4);
+    fillRegion(s, Region::fromEllipse({0, 0, 6, 4}), Brush::solid(kBlack));
+    EXPECT_EQ(rastertest::picture(s, {{kBlack, '#'}}), rastertest::rows({".####.", "######", "######", ".####."}));
+}
+
+TEST(Region, PolygonRectangleAndSlants)
+{
+    const Point box[] = {{0, 0}, {0, 5}, {8, 5}, {8, 0}};
+    EXPECT_EQ(Region::fromPolygon(box), Region::fromRect(0, 0, 8, 5));
+
+    // A slant on the left: row y starts at x = y.
+    const Point slant[] = {{0, 0}, {31, 31}, {61, 31}, {61, 0}};
+    const Region s = Region::fromPolygon(slant);
+    for (int y = 0; y < 31; ++y) {
+        EXPECT_FALSE(s.contains(y - 1, y)) << "row " << y;
+        EXPECT_TRUE(s.contains(y, y)) << "row " << y;
+        EXPECT_TRUE(s.contains(60, y));
+        EXPECT_FALSE(s.contains(61, y));
+    }
+    EXPECT_FALSE(s.contains(40, 31));
+    const Point two[] = {{0, 0}, {5, 5}};
+    EXPECT_TRUE(Region::fromPolygon(two).isEmpty());
+}
+
+TEST(Region, PolygonFillModes)
+{
+    // A five-pointed star drawn point to point: its centre has winding number 2.
+    const Point star[] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
+    const Region winding = Region::fromPolygon(star, FillMode::Winding);
+    const Region alternate = Region::fromPolygon(star, FillMode::Alternate);
+    EXPECT_TRUE(winding.contains(10, 10));
+    EXPECT_FALSE(alternate.contains(10, 10));
+    EXPECT_TRUE(alternate.contains(10, 3)) << "a point of the star is inside either way";
+    EXPECT_TRUE(winding.contains(10, 3));
+    EXPECT_EQ(alternate.subtracted(winding), Region()) << "alternate is never larger than winding";
+}
+
+TEST(Region, FrameIsTheOutermostRing)
+{
+    Surface s = rastertest::sentinelSurface(6, 5);
+    frameRegion(s, Region::fromRect(0, 0, 6, 5), Brush::solid(kBlack), 1, 1);
+    EXPECT_EQ(rastertest::picture(s, {{kBlack, '#'}}), rastertest::rows({"######", "#....#", "#....#", "#....#", "######"}));
+
+    Surface wide = rastertest::sentinelSurface(7, 5);
+    frameRegion(wide, Region::fromRect(0, 0, 7, 5), Brush::solid(kBlack), 2, 1);
+    EXPECT_EQ(rastertest::picture(wide, {{kBlack, '#'}}), rastertest::rows({"#######", "##...##", "##...##", "##...##", "#######"}));
+
+    // On an ellipse every framed pixel lies in the region and touches its outside.
+    const Region e = Region::fromEllipse({0, 0, 15, 9});
+    Surface es = rastertest::sentinelSurface(15, 9);
+    frameRegion(es, e, Brush::solid(kBlack), 1, 1);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 15; ++x) {
+            const bool edge = e.contains(x, y) && (!e.contains(x - 1, y) || !e.contains(x + 1, y) ||
+                                                   !e.contains(x, y - 1) || !e.contains(x, y + 1));
+            EXPECT_EQ(es.bitmap().pixel(x, y) == kBlack, edge) << x << "," << y;
+        }
+}

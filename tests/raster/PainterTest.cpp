@@ -1,0 +1,222 @@
+// Pixels, lines, rectangles, arcs, the focus rectangle and clipping, pixel by pixel on
+// sentinel-filled surfaces.
+
+#include "RasterTestUtil.h"
+
+#include <gtest/gtest.h>
+
+using namespace raster;
+using rastertest::picture;
+using rastertest::rows;
+using rastertest::sentinelSurface;
+
+namespace {
+const Rgb kRed(255, 0, 0);
+const Rgb kBlue(0, 0, 255);
+const rastertest::Legend kLegend = {{kRed, 'R'}, {kBlue, 'B'}, {kBlack, '#'}, {kWhite, 'w'}};
+}  // namespace
+
+TEST(Painter, PixelsAreClippedAndReadBack)
+{
+    Surface s = sentinelSurface(4, 3);
+    setPixel(s, 1, 2, kRed);
+    setPixel(s, 4, 0, kRed);   // outside: ignored
+    setPixel(s, -1, 0, kRed);  // outside: ignored
+    EXPECT_EQ(getPixel(s, 1, 2), kRed);
+    EXPECT_EQ(getPixel(s, 0, 0), rastertest::kSentinel);
+    EXPECT_EQ(getPixel(s, 4, 0), std::nullopt);
+
+    s.setClipRegion(Region::fromRect(0, 0, 2, 3));
+    setPixel(s, 3, 0, kBlue);
+    EXPECT_EQ(getPixel(s, 3, 0), std::nullopt) << "outside the clip region there is no pixel to read";
+    s.clearClipRegion();
+    EXPECT_EQ(getPixel(s, 3, 0), rastertest::kSentinel) << "and none was written";
+}
+
+TEST(Painter, RectangleOutlineLiesInsideRightAndBottomExclusive)
+{
+    Surface s = sentinelSurface(7, 6);
+    s.selectPen(Pen{PenStyle::Solid, 1, kRed});
+    s.selectBrush(Brush::solid(kBlue));
+    rectangle(s, 1, 1, 6, 5);
+    const std::string expected = rows({".......", ".RRRRR.", ".RBBBR.", ".RBBBR.", ".RRRRR.", "......."});
+    EXPECT_EQ(picture(s, kLegend), expected);
+
+    Surface swapped = sentinelSurface(7, 6);
+    swapped.selectPen(Pen{PenStyle::Solid, 1, kRed});
+    swapped.selectBrush(Brush::solid(kBlue));
+    rectangle(swapped, 6, 5, 1, 1);
+    EXPECT_EQ(picture(swapped, kLegend), expected) << "corners in the wrong order are normalised";
+}
+
+TEST(Painter, RectangleVariants)
+{
+    struct Case {
+        const char* name;
+        Pen pen;
+        Brush brush;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"null pen fills one short", Pen{PenStyle::Null, 1, kRed}, Brush::solid(kBlue),
+         rows({"......", ".BBB..", ".BBB..", "......", "......"})},
+        {"null brush keeps the inside", Pen{PenStyle::Solid, 1, kRed}, Brush::null(),
+         rows({"......", ".RRRR.", ".R..R.", ".RRRR.", "......"})},
+        {"pen in the fill colour is one block", Pen{PenStyle::Solid, 1, kBlue}, Brush::solid(kBlue),
+         rows({"......", ".BBBB.", ".BBBB.", ".BBBB.", "......"})},
+        {"inside-frame pen of width 2", Pen{PenStyle::InsideFrame, 2, kRed}, Brush::solid(kBlue),
+         rows({"......", ".RRRR.", ".RRRR.", ".RRRR.", "......"})},
+    };
+    for (const Case& c : cases) {
+        Surface s = sentinelSurface(6, 5);
+        s.selectPen(c.pen);
+        s.selectBrush(c.brush);
+        rectangle(s, 1, 1, 5, 4);
+        EXPECT_EQ(picture(s, kLegend), c.expected) << c.name;
+    }
+}
+
+TEST(Painter, PolylineLeavesOutEachLastPoint)
+{
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"horizontal", {{0, 1}, {4, 1}}, rows({".....", "RRRR.", ".....", "....."})},
+        {"leftwards", {{4, 1}, {0, 1}}, rows({".....", ".RRRR", ".....", "....."})},
+        {"vertical", {{2, 0}, {2, 3}}, rows({"..R..", "..R..", "..R..", "....."})},
+        {"diagonal", {{0, 0}, {3, 3}}, rows({"R....", ".R...", "..R..", "....."})},
+        {"closed box paints every corner once", {{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}},
+         rows({"RRRRR", "R...R", "R...R", "RRRRR"})},
+        {"single point draws nothing", {{1, 1}}, rows({".....", ".....", ".....", "....."})},
+    };
+    for (const Case& c : cases) {
+        Surface s = sentinelSurface(5, 4);
+        s.selectPen(Pen{PenStyle::Solid, 1, kRed});
+        polyline(s, c.points);
+        EXPECT_EQ(picture(s, kLegend), c.expected) << c.name;
+    }
+}
+
+TEST(Painter, LineToMovesTheCurrentPosition)
+{
+    Surface s = sentinelSurface(5, 2);
+    s.selectPen(Pen{PenStyle::Solid, 1, kRed});
+    s.moveTo({0, 0});
+    lineTo(s, {3, 0});
+    lineTo(s, {3, 2});
+    EXPECT_EQ(s.currentPosition(), (Point{3, 2}));
+    EXPECT_EQ(picture(s, kLegend), rows({"RRRR.", "...R."}));
+}
+
+TEST(Painter, DottedPenAndBackgroundMode)
+{
+    // Three on, three off, the pattern running on across segments.
+    Surface s = sentinelSurface(14, 2);
+    s.selectPen(Pen::fromStyle(2, 1, kRed));
+    s.setBackgroundColour(kBlue);
+    s.setBackgroundMode(BackgroundMode::Transparent);
+    const Point pts[] = {{0, 0}, {5, 0}, {14, 0}};
+    polyline(s, pts);
+    s.setBackgroundMode(BackgroundMode::Opaque);
+    const Point row2[] = {{0, 1}, {14, 1}};
+    polyline(s, row2);
+    EXPECT_EQ(picture(s, kLegend), rows({"RRR...RRR...RR", "RRRBBBRRRBBBRR"}));
+
+    Surface nullPen = sentinelSurface(3, 1);
+    nullPen.selectPen(Pen::fromStyle(5, 1, kRed));
+    const Point line[] = {{0, 0}, {3, 0}};
+    polyline(nullPen, line);
+    EXPECT_EQ(picture(nullPen, kLegend), rows({"..."}));
+}
+
+TEST(Painter, DrawingStopsAtTheClipRegion)
+{
+    Surface s = sentinelSurface(6, 4);
+    s.setClipRegion(Region::fromRect(0, 0, 6, 4).subtracted(Region::fromRect(2, 1, 4, 3)));
+    s.selectPen(Pen{PenStyle::Solid, 1, kBlue});
+    s.selectBrush(Brush::solid(kBlue));
+    rectangle(s, 0, 0, 6, 4);
+    const Point diagonal[] = {{0, 0}, {4, 4}};
+    s.selectPen(Pen{PenStyle::Solid, 1, kRed});
+    polyline(s, diagonal);
+    EXPECT_EQ(picture(s, kLegend), rows({"RBBBBB", "BR..BB", "BB..BB", "BBBRBB"}));
+}
+
+TEST(Painter, FocusRectInvertsEveryOtherPixelAndUndoesItself)
+{
+    Surface s(6, 4);
+    s.bitmap().fill(kWhite);
+    drawFocusRect(s, {0, 0, 6, 4});
+    EXPECT_EQ(picture(s, kLegend), rows({"#w#w#w", "wwwww#", "#wwwww", "w#w#w#"}));
+    drawFocusRect(s, {0, 0, 6, 4});
+    EXPECT_EQ(picture(s, kLegend), rows({"wwwwww", "wwwwww", "wwwwww", "wwwwww"}));
+}
+
+TEST(Painter, FullArcIsTheEllipseOutline)
+{
+    // As the button draws it: the box's right and bottom are exclusive.
+    Surface s = sentinelSurface(12, 8);
+    s.selectPen(Pen{PenStyle::Solid, 1, kRed});
+    arc(s, 0, 0, 11, 7, 0, 0, 0, 0);
+    const Region e = Region::fromEllipse({0, 0, 11, 7});
+    int painted = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool edge = e.contains(x, y) && (!e.contains(x - 1, y) || !e.contains(x + 1, y) ||
+                                                   !e.contains(x, y - 1) || !e.contains(x, y + 1));
+            EXPECT_EQ(s.bitmap().pixel(x, y) == kRed, edge) << x << "," << y;
+            painted += edge;
+        }
+    EXPECT_GT(painted, 20);
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(s.bitmap().pixel(11, y), rastertest::kSentinel) << "column 11 is outside the box";
+}
+
+TEST(Painter, PartialArcRunsCounterClockwise)
+{
+    // From the ray to the right to the ray upwards: only the top-right quarter.
+    Surface s = sentinelSurface(21, 21);
+    s.selectPen(Pen{PenStyle::Solid, 1, kRed});
+    arc(s, 0, 0, 21, 21, 20, 10, 10, 0);
+    int painted = 0;
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 21; ++x)
+            if (s.bitmap().pixel(x, y) == kRed) {
+                ++painted;
+                EXPECT_GE(x, 10) << x << "," << y;
+                EXPECT_LE(y, 10) << x << "," << y;
+            }
+    EXPECT_GT(painted, 10);
+    // The other way round draws the remaining three quarters.
+    Surface rest = sentinelSurface(21, 21);
+    rest.selectPen(Pen{PenStyle::Solid, 1, kRed});
+    arc(rest, 0, 0, 21, 21, 10, 0, 20, 10);
+    EXPECT_EQ(rest.bitmap().pixel(0, 10), kRed);
+    EXPECT_EQ(rest.bitmap().pixel(10, 20), kRed);
+}
+
+TEST(Painter, GuardRestoresTheSelections)
+{
+    Surface s(2, 2);
+    s.selectPen(Pen{PenStyle::Dot, 1, kRed});
+    s.setClipRegion(Region::fromRect(0, 0, 1, 1));
+    {
+        SurfaceGuard guard(s);
+        s.selectPen(Pen{});
+        s.selectBrush(Brush::null());
+        s.setTextColour(kRed);
+        s.setBackgroundMode(BackgroundMode::Transparent);
+        s.clearClipRegion();
+        s.moveTo({1, 1});
+    }
+    EXPECT_EQ(s.pen(), (Pen{PenStyle::Dot, 1, kRed}));
+    EXPECT_EQ(s.brush(), Brush::solid(kWhite));
+    EXPECT_EQ(s.textColour(), kBlack);
+    EXPECT_EQ(s.backgroundMode(), BackgroundMode::Opaque);
+    ASSERT_NE(s.clipRegion(), nullptr);
+    EXPECT_EQ(*s.clipRegion(), Region::fromRect(0, 0, 1, 1));
+    EXPECT_EQ(s.currentPosition(), (Point{0, 0}));
+}
