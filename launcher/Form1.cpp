@@ -4,6 +4,7 @@
 #include "launcher/ClickLabel.h"
 #include "launcher/LauncherState.h"
 #include "launcher/ShapeWidget.h"
+#include "launcher/Sites.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
@@ -78,7 +79,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Label2 = new ClickLabel(QString::fromUtf8(velmar::config::kPrimaryHost), this);
+    Label2 = new ClickLabel(launcher::sites().primaryHost, this);
     makeLabel(Label2, twips(240, 5760, 1335, 255), designFont(QStringLiteral("Arial"), 8.25, true), kGreen, true);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setCursor(Qt::PointingHandCursor);
@@ -133,11 +134,11 @@ void Form1::Form_Load()
 
     // Choose the site: the primary one, else the fallback, else none.
     IniFileName = QStringLiteral("velmarassist.ini");
-    BaseUrl = QString::fromUtf8(velmar::config::kPrimaryBaseUrl);
-    Label2->setText(QString::fromUtf8(velmar::config::kPrimaryHost));
+    BaseUrl = sites().primaryBaseUrl;
+    Label2->setText(sites().primaryHost);
     if (!HttpExists(BaseUrl + IniFileName)) {
-        BaseUrl = QString::fromUtf8(velmar::config::kFallbackBaseUrl);
-        Label2->setText(QString::fromUtf8(velmar::config::kFallbackHost));
+        BaseUrl = sites().fallbackBaseUrl;
+        Label2->setText(sites().fallbackHost);
         if (!HttpExists(BaseUrl + IniFileName)) {
             BaseUrl.clear();
             platform::showMessage(QStringLiteral("Sito Velmar non raggiungibile"));

@@ -1,0 +1,300 @@
+// The main window's start-up sequence against real servers on 127.0.0.1: which site is
+// chosen, the data folder, the messages in order, the captions and the version check.
+
+#include "controls/button/uxButtons_H.h"
+#include "launcher/ClickLabel.h"
+#include "launcher/Form1.h"
+#include "launcher/LauncherState.h"
+#include "launcher/ShapeWidget.h"
+#include "launcher/Sites.h"
+#include "platform/Environment.h"
+#include "platform/Messages.h"
+#include "support/TempFolder.h"
+#include "support/TestHttpServer.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+using testsupport::HttpOverride;
+using testsupport::readFile;
+using testsupport::TempFolder;
+using testsupport::TestHttpServer;
+using testsupport::writeFile;
+
+namespace {
+
+const QString kUnreachable = QStringLiteral("Sito Velmar non raggiungibile");
+const QString kNoConfig = QStringLiteral("File di configurazione non raggiungibile");
+const QString kNoFolder = QStringLiteral("Non è stato possibile creare la cartella per VelmarAssist");
+const QString kObsolete = QStringLiteral(
+    "State usando una versione obsoleta del programma di assistenza. Vi preghiamo di scaricare dal nostro sito la "
+    "versione più aggiornata.");
+
+std::string ini(const std::string& versionLine, bool withSos = true)
+{
+    std::string s = "[velmarassist]\n" + versionLine + "\n[1]\nnome=Aiuto\neseguibile=help.sh\nversione=1.0.0.0\n";
+    if (withSos)
+        s += "[2]\nnome=Soccorso\neseguibile=sos.sh\n";
+    return s;
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.product = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
+        env.variables["LOCALAPPDATA"] = local.path();
+        env.variables["Appdata"] = roaming.path();
+        launcher::BaseUrl = QStringLiteral("stale");
+        launcher::DataFolder = QStringLiteral("stale");
+    }
+
+    // Runs the sequence with the given primary and fallback base URLs.
+    void load(const QString& primary, const QString& fallback)
+    {
+        sites.emplace(primary, fallback);
+        form = std::make_unique<Form1>();
+        form->Form_Load();
+    }
+
+    QStringList captions() const
+    {
+        return {form->uxButtons_H4->Caption(), form->uxButtons_H1->Caption(), form->uxButtons_H3->Caption()};
+    }
+
+    QString dataFolder() const { return local.path() + "/Velmarassist"; }
+
+    TestHttpServer primary;
+    TestHttpServer fallback;
+    TempFolder local;
+    TempFolder roaming;
+    platform::EnvironmentOverride env;
+    platform::MessageRecorder messages;
+    std::optional<launcher::SitesOverride> sites;
+    std::unique_ptr<Form1> form;
+};
+
+TEST_F(StartupTest, PrimarySiteUp)
+{
+    primary.setFile("velmarassist.ini", ini("versione=4.0.0"));
+
+    load(primary.baseUrl(), fallback.baseUrl());
+
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(launcher::IniFileName, "velmarassist.ini");
+    EXPECT_EQ(launcher::BaseUrl, primary.baseUrl());
+    EXPECT_EQ(launcher::DataFolder, dataFolder());
+    EXPECT_TRUE(QFileInfo(dataFolder()).isDir());
+    EXPECT_EQ(readFile(dataFolder() + "/velmarassist.ini"), ini("versione=4.0.0"));
+    EXPECT_EQ(captions(), (QStringList{"Aiuto", "Soccorso", "Altro"}));
+    EXPECT_EQ(form->Label2->text(), primary.host());
+    EXPECT_EQ(form->Label1->text(), Form1::welcomeText());
+    EXPECT_TRUE(form->Label1->text().startsWith("Benvenuti nel software di Assistenza Remota.\r\nVi preghiamo"));
+    EXPECT_FALSE(form->Label1->isVisibleTo(form.get()));
+
+    // Probe, probe again, length query, transfer; the fallback is never asked.
+    EXPECT_EQ(primary.requestLines(),
+              (std::vector<std::string>{"HEAD /assistenza/velmarassist.ini", "HEAD /assistenza/velmarassist.ini",
+                                        "GET /assistenza/velmarassist.ini", "GET /assistenza/velmarassist.ini"}));
+    EXPECT_TRUE(fallback.requests().empty());
+}
+
+TEST_F(StartupTest, PrimaryDownFallbackUp)
+{
+    fallback.setFile("velmarassist.ini", ini("versione=4.0.0"));
+
+    load(TestHttpServer::deadBaseUrl(), fallback.baseUrl());
+
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(form->Label2->text(), fallback.host());
+    EXPECT_EQ(launcher::BaseUrl, fallback.baseUrl());
+    EXPECT_EQ(captions(), (QStringList{"Aiuto", "Soccorso", "Altro"}));
+    EXPECT_EQ(fallback.requestLines(),
+              (std::vector<std::string>{"HEAD /assistenza/velmarassist.ini", "HEAD /assistenza/velmarassist.ini",
+                                        "GET /assistenza/velmarassist.ini", "GET /assistenza/velmarassist.ini"}));
+}
+
+TEST_F(StartupTest, PrimaryWithoutConfigurationUsesFallback)
+{
+    fallback.setFile("velmarassist.ini", ini("versione=4.0.0"));
+
+    load(primary.baseUrl(), fallback.baseUrl());
+
+    EXPECT_EQ(primary.requestLines(), std::vector<std::string>{"HEAD /assistenza/velmarassist.ini"});
+    EXPECT_EQ(launcher::BaseUrl, fallback.baseUrl());
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(StartupTest, BothSitesDownShowTwoMessagesInOrder)
+{
+    load(TestHttpServer::deadBaseUrl(), TestHttpServer::deadBaseUrl());
+
+    EXPECT_EQ(messages.texts(), (QStringList{kUnreachable, kNoConfig}));
+    for (const auto& m : messages.recorded) {
+        EXPECT_EQ(m.caption, "assistvelmar");
+        EXPECT_EQ(m.icon, platform::MessageIcon::None);
+    }
+    EXPECT_EQ(launcher::BaseUrl, "");
+    EXPECT_EQ(form->Label2->text(), launcher::hostOf(launcher::sites().fallbackBaseUrl));
+    EXPECT_TRUE(QFileInfo(dataFolder()).isDir());  // the folder is still made
+    EXPECT_EQ(captions(), (QStringList{"HELP", "SOS", "Altro"}));
+}
+
+TEST_F(StartupTest, NoConfigurationFileOnEitherSite)
+{
+    // An earlier run's copy in the data folder is not read when the site has no file.
+    ASSERT_TRUE(QDir(local.path()).mkdir("Velmarassist"));
+    ASSERT_TRUE(writeFile(dataFolder() + "/velmarassist.ini", ini("versione=4.0.0")));
+
+    load(primary.baseUrl(), fallback.baseUrl());
+
+    EXPECT_EQ(messages.texts(), (QStringList{kUnreachable, kNoConfig}));
+    EXPECT_EQ(captions(), (QStringList{"HELP", "SOS", "Altro"}));
+    EXPECT_EQ(primary.count("GET", "velmarassist.ini") + fallback.count("GET", "velmarassist.ini"), 0u);
+}
+
+struct VersionCase {
+    const char* name;
+    const char* line;
+    bool obsolete;
+};
+
+class StartupVersionTest : public StartupTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(StartupVersionTest, ComparesTheOwnVersionExactly)
+{
+    primary.setFile("velmarassist.ini", ini(GetParam().line));
+
+    load(primary.baseUrl(), fallback.baseUrl());
+
+    EXPECT_EQ(messages.texts(), GetParam().obsolete ? QStringList{kObsolete} : QStringList{});
+    EXPECT_EQ(captions(), (QStringList{"Aiuto", "Soccorso", "Altro"}));  // usable either way
+}
+
+INSTANTIATE_TEST_SUITE_P(, StartupVersionTest,
+                         ::testing::Values(VersionCase{"Equal", "versione=4.0.0", false},
+                                           VersionCase{"Short", "versione=4.0", true},
+                                           VersionCase{"Padded", "versione=4.00", true},
+                                           VersionCase{"Empty", "versione=", true},
+                                           VersionCase{"Missing", "", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, OwnVersionComesFromTheProject)
+{
+    EXPECT_EQ(Form1::ownVersion(), "4.0.0");
+}
+
+TEST_F(StartupTest, NoSectionTwoLeavesSosEmpty)
+{
+    primary.setFile("velmarassist.ini", ini("versione=4.0.0", false));
+
+    load(primary.baseUrl(), fallback.baseUrl());
+
+    EXPECT_EQ(captions(), (QStringList{"Aiuto", "", "Altro"}));
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(StartupTest, ProductNameWithCapitalXpUsesAppdata)
+{
+    primary.setFile("velmarassist.ini", ini("versione=4.0.0"));
+    env.product = QStringLiteral("Microsoft Windows XP");
+
+    load(primary.baseUrl(), fallback.baseUrl());
+
+    EXPECT_EQ(launcher::DataFolder, roaming.path() + "/Velmarassist");
+    EXPECT_TRUE(QFileInfo(roaming.path() + "/Velmarassist/velmarassist.ini").isFile());
+    EXPECT_FALSE(QFileInfo::exists(dataFolder()));
+}
+
+TEST_F(StartupTest, ProductNameWithLowerCaseXpUsesLocalAppData)
+{
+    primary.setFile("velmarassist.ini", ini("versione=4.0.0"));
+    env.product = QStringLiteral("Windows xp-like");
+
+    load(primary.baseUrl(), fallback.baseUrl());
+
+    EXPECT_EQ(launcher::DataFolder, dataFolder());
+}
+
+TEST_F(StartupTest, UnsetFolderVariableEndsTheSequence)
+{
+    primary.setFile("velmarassist.ini", ini("versione=4.0.0"));
+    env.variables.remove("LOCALAPPDATA");
+
+    load(primary.baseUrl(), fallback.baseUrl());
+
+    EXPECT_EQ(messages.texts(), QStringList{kNoFolder});
+    EXPECT_EQ(launcher::DataFolder, "/Velmarassist");
+    EXPECT_EQ(launcher::BaseUrl, primary.baseUrl());  // chosen before the early exit
+    EXPECT_EQ(captions(), (QStringList{"HELP", "SOS", "Altro"}));
+    EXPECT_EQ(primary.requestLines(), std::vector<std::string>{"HEAD /assistenza/velmarassist.ini"});
+}
+
+TEST_F(StartupTest, UnsetFolderVariableAfterBothSitesDown)
+{
+    env.variables.remove("LOCALAPPDATA");
+
+    load(TestHttpServer::deadBaseUrl(), TestHttpServer::deadBaseUrl());
+
+    EXPECT_EQ(messages.texts(), (QStringList{kUnreachable, kNoFolder}));
+}
+
+TEST_F(StartupTest, FailedTransferReadsTheEarlierCopy)
+{
+    ASSERT_TRUE(QDir(local.path()).mkdir("Velmarassist"));
+    ASSERT_TRUE(writeFile(dataFolder() + "/velmarassist.ini", ini("versione=4.0.0")));
+    primary.setFile("velmarassist.ini", "[1]\nnome=Nuovo\n");
+    HttpOverride noLength;
+    noLength.chunked = true;
+    primary.setOverride("velmarassist.ini", noLength);
+
+    load(primary.baseUrl(), fallback.baseUrl());
+
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(captions(), (QStringList{"Aiuto", "Soccorso", "Altro"}));
+    EXPECT_EQ(readFile(dataFolder() + "/velmarassist.ini"), ini("versione=4.0.0"));
+}
+
+TEST_F(StartupTest, DesignOfTheMainWindow)
+{
+    form = std::make_unique<Form1>();
+    EXPECT_EQ(form->size(), QSize(409, 402));
+    EXPECT_EQ(form->uxButtons_H4->geometry(), QRect(16, 288, 89, 41));
+    EXPECT_EQ(form->uxButtons_H1->geometry(), QRect(160, 288, 89, 41));
+    EXPECT_EQ(form->uxButtons_H3->geometry(), QRect(304, 288, 89, 41));
+    EXPECT_EQ(form->Label2->geometry(), QRect(16, 384, 89, 17));
+    EXPECT_EQ(form->Shape2->geometry(), QRect(16, 352, 377, 25));
+    EXPECT_EQ(form->Shape1->geometry(), QRect(16, 352, 241, 25));
+    EXPECT_EQ(form->Label4->geometry(), QRect(25, 356, 49, 17));
+    EXPECT_EQ(form->Label4->text(), "1%");
+    EXPECT_FALSE(form->Check1->isChecked());
+
+    // Only the web-site label shows; the busy display and the acceptance flag are hidden.
+    const QWidget* shown[] = {form->Label2, form->uxButtons_H4, form->uxButtons_H1, form->uxButtons_H3};
+    const QWidget* hidden[] = {form->Check1, form->Label1, form->Label3, form->Label4, form->Shape1, form->Shape2};
+    for (const QWidget* w : shown)
+        EXPECT_TRUE(w->isVisibleTo(form.get())) << w->objectName().toStdString();
+    for (const QWidget* w : hidden)
+        EXPECT_FALSE(w->isVisibleTo(form.get())) << w->objectName().toStdString();
+}
+
+TEST_F(StartupTest, ProgressSinkMovesTheBarAndLabel)
+{
+    form = std::make_unique<Form1>();
+    WidgetProgressSink& sink = form->progressSink();
+    EXPECT_EQ(sink.barWidthTwips(), 3615);  // the design width until a transfer sets it
+
+    sink.setBarWidthTwips(5600);
+    sink.setPercentCaption("100%");
+    EXPECT_EQ(form->Shape1->width(), 373);  // 5600 / 15, rounded
+    EXPECT_EQ(form->Label4->text(), "100%");
+    EXPECT_EQ(sink.barWidthTwips(), 5600);
+}
+
+}  // namespace
