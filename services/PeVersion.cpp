@@ -194,9 +194,31 @@ public:
     std::optional<Entry> entry(std::uint32_t directoryOffset, std::size_t index)
     {
         std::array<std::byte, kResourceEntrySize> raw{};
-        if (!read(std::uint64_t{directoryOffset} + kResourceDirectorySize + index * kResourceEntrySize, raw))
+        if (!read(entryOffset(directoryOffset, index), raw))
             return std::nullopt;
         return Entry{le32(raw.data()), le32(raw.data() + 4)};
+    }
+
+    // The first of the directory's `count` entries whose name is the number `id`. Entries are read
+    // a block at a time, so a directory with thousands of entries costs few reads.
+    std::optional<Entry> findNumbered(std::uint32_t directoryOffset, std::size_t count, std::uint32_t id)
+    {
+        constexpr std::size_t kBlock = 32;
+        std::array<std::byte, kBlock * kResourceEntrySize> raw{};
+        for (std::size_t first = 0; first < count; first += kBlock) {
+            const std::size_t n = std::min(kBlock, count - first);
+            const std::span<std::byte> block(raw.data(), n * kResourceEntrySize);
+            const auto at = fileOffsetIn(section_, std::uint64_t{rootRva_} + entryOffset(directoryOffset, first),
+                                         block.size());
+            if (!at || !rangeFits(*at, block.size(), source_.size()) || !source_.readAt(*at, block))
+                return std::nullopt;
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::byte* e = block.data() + i * kResourceEntrySize;
+                if (le32(e) == id)
+                    return Entry{le32(e), le32(e + 4)};
+            }
+        }
+        return std::nullopt;
     }
 
     // Relative address and size that the data entry at `offset` names.
@@ -209,6 +231,11 @@ public:
     }
 
 private:
+    static std::uint64_t entryOffset(std::uint32_t directoryOffset, std::size_t index)
+    {
+        return std::uint64_t{directoryOffset} + kResourceDirectorySize + index * kResourceEntrySize;
+    }
+
     template <std::size_t N>
     bool read(std::uint64_t offset, std::array<std::byte, N>& out)
     {
@@ -233,14 +260,9 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> findVersionResource(ByteS
     const auto types = tree.entryCount(0);
     if (!types)
         return std::nullopt;
-    std::optional<ResourceTree::Entry> type;
-    for (std::size_t i = 0; i < *types && !type; ++i) {
-        const auto e = tree.entry(0, i);
-        if (!e)
-            return std::nullopt;
-        if (e->name == kVersionResourceType)
-            type = e;
-    }
+    // Named and numbered entries are searched alike: a name's entry has its top bit set and so
+    // never equals a type number.
+    const auto type = tree.findNumbered(0, *types, kVersionResourceType);
     if (!type || !type->isDirectory())
         return std::nullopt;
 
