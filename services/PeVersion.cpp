@@ -125,7 +125,9 @@ std::optional<Image> readImageHeaders(ByteSource& source)
     const std::uint64_t optionalOffset = peOffset + kFileHeaderSize;
 
     // Optional header: its magic says where the data directories start.
-    std::array<std::byte, 136> optional{};  // enough for the resource directory of PE32+
+    // Up to the resource entry of the data directories, whose count sits at 92 (PE32) or 108
+    // (PE32+), followed by the directories of 8 bytes each.
+    std::array<std::byte, 108 + 4 + 8 * (kResourceDirectoryIndex + 1)> optional{};
     std::array<std::byte, 2> magicBytes{};
     if (!readFixed(source, optionalOffset, magicBytes))
         return std::nullopt;

@@ -5,8 +5,9 @@
 // version block at its start.
 //
 // The parser reads through a ByteSource that hands out bounded ranges, so it touches only the
-// few hundred bytes it needs however large the file is, and every offset and size taken from
-// the file is checked against the file's size before it is used. It depends on nothing but the
+// headers and the resource structures it needs (a few hundred bytes in a usual file) however
+// large the file is, and every offset and size taken from the file is checked against the
+// file's size before it is used. It depends on nothing but the
 // standard library so that a fuzzer can drive it with a plain byte buffer.
 
 #include <cstddef>
