@@ -14,13 +14,12 @@ namespace {
 
 // How source words become destination words when the two formats differ (see Blit.h).
 struct SourceReader {
-    const Bitmap* bitmap = nullptr;
     enum class Kind { Same, ColourToMono, MonoToColour } kind = Kind::Same;
     std::uint32_t sourceBackground = 0;  // colour to mono: the colour that becomes white
     std::uint32_t zeroWord = 0;          // mono to colour: black becomes this
     std::uint32_t oneWord = 0;           // mono to colour: white becomes this
 
-    SourceReader(const Surface& source, const Surface& dest) : bitmap(&source.bitmap())
+    SourceReader(const Surface& source, const Surface& dest)
     {
         if (!source.isMonochrome() && dest.isMonochrome()) {
             kind = Kind::ColourToMono;
@@ -40,14 +39,6 @@ struct SourceReader {
         case Kind::MonoToColour: return (w & 0x00FFFFFFu) ? oneWord : zeroWord;
         }
         return w;
-    }
-
-    // Source pixel (x, y); outside the bitmap counts as black.
-    std::uint32_t at(int x, int y) const
-    {
-        if (x < 0 || y < 0 || x >= bitmap->width() || y >= bitmap->height())
-            return convert(kBlackWord);
-        return convert(bitmap->row(y)[x]);
     }
 };
 
@@ -111,25 +102,32 @@ void transfer(Surface& dest, int x, int y, int w, int h, const Surface* source, 
     const bool stretched = w != sw || h != sh || mirrorX || mirrorY;
     static thread_local std::vector<std::uint32_t> row;
 
-    Bitmap& bm = dest.bitmap();
+    const Pixels dst(dest.bitmap());
+    const ConstPixels src(needsSource ? source->bitmap() : dest.bitmap());
+    const SourceReader reader = needsSource ? SourceReader(*source, dest) : SourceReader(dest, dest);
+    const std::uint32_t outside = reader.convert(kBlackWord);  // source pixels beyond its bitmap
+    const bool plainCopy = ((code >> 16) & 0xFF) == 0xCC && reader.kind == SourceReader::Kind::Same && !stretched;
+
     forEachVisibleRun(dest, {x, y, x + w, y + h}, [&](int py, int x0, int x1) {
         const int n = x1 - x0;
-        const std::uint32_t* src = nullptr;
+        std::uint32_t* out = dst.row(py) + x0;
+        const std::uint32_t* in = nullptr;
         if (needsSource) {
-            SourceReader reader(*source, dest);
-            row.resize(std::size_t(n));
             const int srcY = sy + (stretched ? mapIndex(py - y, h, sh, mirrorY) : py - y);
-            const bool inside = srcY >= 0 && srcY < reader.bitmap->height();
-            const std::uint32_t* srcRow = inside ? reader.bitmap->row(srcY) : nullptr;
+            const std::uint32_t* srcRow = (srcY >= 0 && srcY < src.height) ? src.row(srcY) : nullptr;
+            const int srcX0 = sx + x0 - x;
+            if (plainCopy && srcRow && srcX0 >= 0 && srcX0 + n <= src.width) {
+                std::copy(srcRow + srcX0, srcRow + srcX0 + n, out);
+                return;
+            }
+            row.resize(std::size_t(n));
             for (int i = 0; i < n; ++i) {
                 const int srcX = sx + (stretched ? mapIndex(x0 + i - x, w, sw, mirrorX) : x0 + i - x);
-                row[std::size_t(i)] = (srcRow && srcX >= 0 && srcX < reader.bitmap->width())
-                                          ? reader.convert(srcRow[srcX])
-                                          : reader.at(-1, -1);
+                row[std::size_t(i)] = (srcRow && srcX >= 0 && srcX < src.width) ? reader.convert(srcRow[srcX]) : outside;
             }
-            src = row.data();
+            in = row.data();
         }
-        applyRun(code, bm.row(py) + x0, src, n, pattern);
+        applyRun(code, out, in, n, pattern);
     });
 }
 
@@ -176,10 +174,10 @@ void drawImage(Surface& dest, const Rect& target, const QImage& image)
         painter.drawImage(QRect(target.left, target.top, target.width(), target.height()), image);
     }
     if (dest.isMonochrome()) {
-        Bitmap& bm = dest.bitmap();
+        const Pixels px(dest.bitmap());
         forEachVisibleRun(dest, visible, [&](int py, int x0, int x1) {
-            for (int px = x0; px < x1; ++px)
-                bm.row(py)[px] = deviceWord(dest, Rgb::fromPixel(bm.row(py)[px]));
+            for (int i = x0; i < x1; ++i)
+                px.row(py)[i] = deviceWord(dest, Rgb::fromPixel(px.row(py)[i]));
         });
     }
 }

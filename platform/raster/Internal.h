@@ -51,18 +51,67 @@ void forEachVisibleRun(const Surface& s, Rect r, F&& f)
     }
 }
 
-// Fills the visible part of r with one stored word (no clipping beyond bitmap and clip region).
+// Direct access to a bitmap's words for the length of one operation. Taking it makes the
+// bitmap's pixels its own (an implicitly shared QImage is copied first), once, so that the
+// loops below need no per-pixel checks.
+struct Pixels {
+    std::uint32_t* bits = nullptr;
+    qsizetype stride = 0;  // in words
+    int width = 0;
+    int height = 0;
+
+    explicit Pixels(Bitmap& b) : width(b.width()), height(b.height())
+    {
+        if (!b.isNull()) {
+            bits = reinterpret_cast<std::uint32_t*>(b.image().bits());
+            stride = b.image().bytesPerLine() / 4;
+        }
+    }
+    std::uint32_t* row(int y) const { return bits + y * stride; }
+    bool inside(int x, int y) const { return unsigned(x) < unsigned(width) && unsigned(y) < unsigned(height); }
+};
+
+// Read-only counterpart of Pixels.
+struct ConstPixels {
+    const std::uint32_t* bits = nullptr;
+    qsizetype stride = 0;
+    int width = 0;
+    int height = 0;
+
+    explicit ConstPixels(const Bitmap& b) : width(b.width()), height(b.height())
+    {
+        if (!b.isNull()) {
+            bits = reinterpret_cast<const std::uint32_t*>(b.image().constBits());
+            stride = b.image().bytesPerLine() / 4;
+        }
+    }
+    const std::uint32_t* row(int y) const { return bits + y * stride; }
+    bool inside(int x, int y) const { return unsigned(x) < unsigned(width) && unsigned(y) < unsigned(height); }
+};
+
+// Whether a pixel may be drawn, with the bitmap's size already at hand.
+inline bool visible(const Surface& s, const Pixels& px, int x, int y)
+{
+    if (!px.inside(x, y))
+        return false;
+    const Region* clip = s.clipRegion();
+    return !clip || clip->contains(x, y);
+}
+
+// Fills the visible part of r with one stored word.
 inline void fillWord(Surface& s, const Rect& r, std::uint32_t word)
 {
-    Bitmap& bm = s.bitmap();
-    forEachVisibleRun(s, r, [&](int y, int x0, int x1) { std::fill(bm.row(y) + x0, bm.row(y) + x1, word); });
+    if (s.bitmap().isNull())
+        return;
+    const Pixels px(s.bitmap());
+    forEachVisibleRun(s, r, [&](int y, int x0, int x1) { std::fill(px.row(y) + x0, px.row(y) + x1, word); });
 }
 
 // Writes one pixel when it is visible.
-inline void plot(Surface& s, int x, int y, std::uint32_t word)
+inline void plot(Surface& s, const Pixels& px, int x, int y, std::uint32_t word)
 {
-    if (s.isVisible(x, y))
-        s.bitmap().row(y)[x] = word;
+    if (visible(s, px, x, y))
+        px.row(y)[x] = word;
 }
 
 }  // namespace raster::detail

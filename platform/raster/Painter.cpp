@@ -19,7 +19,8 @@ std::optional<Rgb> getPixel(const Surface& surface, int x, int y)
 
 void setPixel(Surface& surface, int x, int y, Rgb colour)
 {
-    plot(surface, x, y, deviceWord(surface, colour));
+    if (surface.isVisible(x, y))
+        surface.bitmap().row(y)[x] = deviceWord(surface, colour);
 }
 
 namespace {
@@ -52,6 +53,7 @@ class LineStroker {
 public:
     explicit LineStroker(Surface& s)
         : s_(s),
+          px_(s.bitmap()),
           word_(deviceWord(s, s.pen().colour)),
           gapWord_(deviceWord(s, s.backgroundColour())),
           width_(std::max(1, s.pen().width)),
@@ -93,11 +95,11 @@ private:
         }
         if (!on) {
             if (s_.isOpaque())
-                plot(s_, x, y, gapWord_);
+                plot(s_, px_, x, y, gapWord_);
             return;
         }
         if (width_ == 1) {
-            plot(s_, x, y, word_);
+            plot(s_, px_, x, y, word_);
             return;
         }
         const int x0 = x - (width_ - 1) / 2, y0 = y - (width_ - 1) / 2;
@@ -105,6 +107,7 @@ private:
     }
 
     Surface& s_;
+    Pixels px_;
     std::uint32_t word_;
     std::uint32_t gapWord_;
     int width_;
@@ -212,6 +215,7 @@ void arc(Surface& surface, int left, int top, int right, int bottom, int xStart,
     if (sweep < 0)
         sweep += 2 * std::numbers::pi;
     const std::uint32_t word = deviceWord(surface, surface.pen().colour);
+    const Pixels px(surface.bitmap());
 
     // The outline is every pixel of the filled ellipse that has a 4-neighbour outside it.
     for (int y = box.top; y < box.bottom; ++y) {
@@ -234,7 +238,7 @@ void arc(Surface& surface, int left, int top, int right, int bottom, int xStart,
                 if (a > sweep)
                     continue;
             }
-            plot(surface, x, y, word);
+            plot(surface, px, x, y, word);
         }
     }
 }
@@ -258,10 +262,10 @@ void drawFocusRect(Surface& surface, const Rect& rect)
     const Rect r = rect;
     if (r.isEmpty())
         return;
-    Bitmap& bm = surface.bitmap();
+    const Pixels px(surface.bitmap());
     auto invert = [&](int x, int y) {
-        if (((x + y) & 1) == 0 && surface.isVisible(x, y))
-            bm.row(y)[x] ^= 0x00FFFFFFu;
+        if (((x + y) & 1) == 0 && visible(surface, px, x, y))
+            px.row(y)[x] ^= 0x00FFFFFFu;
     };
     for (int x = r.left; x < r.right; ++x) {
         invert(x, r.top);
