@@ -1,0 +1,9 @@
+#!/bin/sh
+# Sample remote-assistance tool of the demonstration site: it notes that it ran and, on a
+# display, shows a small window.
+log="${TMPDIR:-/tmp}/velmar-sample-tools.log"
+echo "$(date '+%Y-%m-%d %H:%M:%S') Assistenza via chat avviato ($0)" >> "$log"
+if [ -n "$DISPLAY" ] && command -v xmessage >/dev/null 2>&1; then
+    xmessage -center -timeout 10 "Assistenza via chat: strumento di esempio avviato" &
+fi
+exit 0
