@@ -64,6 +64,14 @@ public:
     // Bresenham from a to b, leaving out b.
     void segment(Point a, Point b)
     {
+        // Solid one-pixel horizontal and vertical lines (most of what faces draw) are filled as runs.
+        if (!pattern_ && width_ == 1 && (a.x == b.x || a.y == b.y)) {
+            if (a.y == b.y)
+                fillWord(s_, a.x <= b.x ? Rect{a.x, a.y, b.x, a.y + 1} : Rect{b.x + 1, a.y, a.x + 1, a.y + 1}, word_);
+            else
+                fillWord(s_, a.y <= b.y ? Rect{a.x, a.y, a.x + 1, b.y} : Rect{a.x, b.y + 1, a.x + 1, a.y + 1}, word_);
+            return;
+        }
         const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
         const int stepX = a.x < b.x ? 1 : -1, stepY = a.y < b.y ? 1 : -1;
         int err = dx + dy;
