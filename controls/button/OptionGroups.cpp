@@ -1,6 +1,8 @@
 #include "controls/button/OptionGroups.h"
 
+#include "controls/button/WindowHandles.h"
 #include "controls/button/modUxTimer.h"
+#include "controls/button/uxButtons_H.h"
 
 #include <QDebug>
 
@@ -101,3 +103,51 @@ bool Toggle(QWidget* container, quintptr self, bool selfValue, Action action, co
 }
 
 }  // namespace optiongroups
+
+// ---- the control's side of the registry ----
+
+namespace {
+
+// Slots hold each member's window handle rather than its raw address, so that a slot that
+// somehow outlived its button resolves to nothing instead of to freed memory.
+uxButtons_H* memberOf(quintptr slot)
+{
+    return qobject_cast<uxButtons_H*>(ux::WidgetFromHandle(static_cast<qint32>(slot)));
+}
+
+}  // namespace
+
+bool uxButtons_H::OptionToggle(int action)
+{
+    if (action < -1 || action > 2)
+        return false;
+    QWidget* container = ux::WidgetFromHandle(containerWindow);
+    const quintptr self = static_cast<quintptr>(static_cast<quint32>(hwnd()));
+    optiongroups::MemberAccess access;
+    access.value = [](quintptr slot) {
+        const uxButtons_H* member = memberOf(slot);
+        return member != nullptr && member->Value();
+    };
+    access.clearValue = [](quintptr slot) {
+        if (uxButtons_H* member = memberOf(slot))
+            member->setValue(false);
+    };
+    const auto act = static_cast<optiongroups::Action>(action);
+    const bool result = optiongroups::Toggle(container, self, value, act, access);
+    if (act == optiongroups::Action::Register && container) {
+        optionSlot.container = containerWindow;
+        optionSlot.self = self;
+    } else if (act == optiongroups::Action::Unregister) {
+        optionSlot.container = 0;
+        optionSlot.self = 0;
+    }
+    return result;
+}
+
+uxButtons_H::OptionSlot::~OptionSlot()
+{
+    if (container == 0)
+        return;
+    // The instance is ending: take its slot out without touching the other members.
+    optiongroups::Toggle(ux::WidgetFromHandle(container), self, false, optiongroups::Action::Unregister, {});
+}

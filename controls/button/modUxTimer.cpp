@@ -1,5 +1,7 @@
 #include "controls/button/modUxTimer.h"
 
+#include "controls/button/uxButtons_H.h"
+
 #include <QDateTime>
 #include <QTimer>
 
@@ -89,6 +91,17 @@ bool FireTimer(QWidget* window, quintptr timerId)
     const auto callback = reinterpret_cast<TimerProc>(static_cast<quintptr>(timer->property("ux_callback").toULongLong()));
     callback(window, WM_TIMER, timerId, tickTime());
     return true;
+}
+
+void HoverTimerProc(QWidget* window, quint32 /*message*/, quintptr /*timerId*/, quint32 /*time*/)
+{
+    const quintptr address = GetProp(window, QStringLiteral("ux_ClassID"));
+    const quintptr timerId = GetProp(window, QStringLiteral("ux_TimerID"));
+    // The reference is the button's own window; anything else is not a button we set up.
+    auto* button = qobject_cast<uxButtons_H*>(window);
+    if (address == 0 || !button || reinterpret_cast<quintptr>(button) != address)
+        return;
+    button->CheckHoverLeave(timerId);
 }
 
 }  // namespace modUxTimer

@@ -9,6 +9,8 @@
 // per face style). Input, hover, option groups and persistence live in their own files.
 
 #include "controls/button/ButtonTypes.h"
+#include "controls/button/PropertyBag.h"
+#include "controls/button/modUxTimer.h"
 #include "platform/raster/Region.h"
 #include "platform/raster/Surface.h"
 
@@ -25,6 +27,8 @@
 #include <memory>
 #include <vector>
 
+
+class QMimeData;
 
 class uxButtons_H : public QWidget {
     Q_OBJECT
@@ -128,16 +132,92 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
     // ---- input, hover, option groups, persistence ----
-    // Placeholder input until the input handling lands: a left click or the space key raises
-    // Click. Replace these three declarations together with ButtonInputStub.cpp.
 public:
+    // Events. Every argument is passed by reference, so a handler may change it.
 signals:
+    void MouseDown(qint16& Button, qint16& Shift, float& X, float& Y);
+    void MouseUp(qint16& Button, qint16& Shift, float& X, float& Y);
+    void MouseMove(qint16& Button, qint16& Shift, float& X, float& Y);
+    void KeyDown(qint16& KeyCode, qint16& Shift);
+    void KeyPress(qint16& KeyAscii);
+    void KeyUp(qint16& KeyCode, qint16& Shift);
+    void MouseOnButton(bool& OnButton);
     void Click();
+    void DoubleClick(qint16& Button);
+    void OLECompleteDrag(qint32& Effect);
+    void OLEDragDrop(QMimeData*& Data, qint32& Effect, qint16& Button, qint16& Shift, float& X, float& Y);
+    void OLEDragOver(QMimeData*& Data, qint32& Effect, qint16& Button, qint16& Shift, float& X, float& Y,
+                     qint16& State);
+    void OLEGiveFeedback(qint32& Effect, bool& DefaultCursors);
+    void OLESetData(QMimeData*& Data, qint16& DataFormat);
+    void OLEStartDrag(QMimeData*& Data, qint32& AllowedEffects);
+
+public:
+    // Notifications from the container (ButtonInput.cpp). Qt's events arrive here; a container
+    // or a test may also deliver them directly. Button: 1 left, 2 right, 4 middle; Shift: 1
+    // shift, 2 control, 4 alt; X, Y in pixels of the control.
+    void NotifyMouseDown(qint16 Button, qint16 Shift, float X, float Y);
+    void NotifyMouseMove(qint16 Button, qint16 Shift, float X, float Y);
+    void NotifyMouseUp(qint16 Button, qint16 Shift, float X, float Y);
+    void NotifyClick();
+    void NotifyDblClick();
+    void NotifyKeyDown(qint16 KeyCode, qint16 Shift);
+    void NotifyKeyUp(qint16 KeyCode, qint16 Shift);
+    void NotifyKeyPress(qint16 KeyAscii);
+    void NotifyAccessKeyPress(qint16 KeyAscii);
+    void NotifyGotFocus();
+    void NotifyAmbientChanged(const QString& name);
+    void NotifyShow();
+    void NotifyPaint();
+    void NotifyOLECompleteDrag(qint32 Effect);
+    void NotifyOLEDragDrop(QMimeData* Data, qint32 Effect, qint16 Button, qint16 Shift, float X, float Y);
+    void NotifyOLEDragOver(QMimeData* Data, qint32 Effect, qint16 Button, qint16 Shift, float X, float Y,
+                           qint16 State);
+    void NotifyOLEGiveFeedback(qint32 Effect, bool DefaultCursors);
+    void NotifyOLESetData(QMimeData* Data, qint16 DataFormat);
+    void NotifyOLEStartDrag(QMimeData* Data, qint32 AllowedEffects);
+
+    // Persistence (ButtonPersistence.cpp): a new instance on a design, loading a saved one
+    // (false when a key could not be read; the rest of loading is then skipped), saving.
+    void InitProperties();
+    bool ReadProperties(const PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag) const;
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    friend struct uxBehaviourProbe;  // tests read the run-time state through this
+    friend void modUxTimer::HoverTimerProc(QWidget*, quint32, quintptr, quint32);
+
+    // hover (ButtonHover.cpp)
+    void StartHover(qint16 button);
+    void CheckHoverLeave(quintptr timerId);
+    // input set-up done once: mouse tracking and the access-key shortcut
+    void EnsureInputSetUp();
+    void UpdateAccessKeyShortcut();
+    void RecordContainer();
+
+    // The option-group slot this button holds, released when the instance ends so that the
+    // group never reaches a destroyed button.
+    struct OptionSlot {
+        qint32 container = 0;  // handle of the container window holding the slot, 0 for none
+        quintptr self = 0;     // what the slot holds for this button
+        ~OptionSlot();
+    };
+    OptionSlot optionSlot;
+    int accessKeyShortcut = 0;      // id of the grabbed access-key shortcut, 0 for none
+    bool inputSetUp = false;
+    bool releaseEndsDoubleClick = false;  // the release after a double click makes no Click
     // ---- end of input, hover, option groups, persistence ----
 
 private:

@@ -1,0 +1,474 @@
+// Input and states: Qt's events become the container's notifications, which drive the state
+// flags and raise the control's events. Every event handler may close the window and so end
+// this control; code that runs after raising an event checks a QPointer first.
+
+#include "controls/button/uxButtons_H.h"
+
+#include "controls/button/WindowHandles.h"
+#include "platform/Cursor.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QPointer>
+
+using namespace ux;
+
+namespace {
+
+constexpr qint16 kLeft = 1;
+constexpr qint16 kKeySpace = 32;
+constexpr qint16 kKeyShift = 16;
+constexpr qint16 kKeyEnter = 13;
+constexpr qint16 kKeyEscape = 27;
+
+bool isArrow(int keyCode) { return keyCode >= 37 && keyCode <= 40; }
+
+qint16 buttonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+qint16 buttonsHeld(Qt::MouseButtons buttons)
+{
+    return static_cast<qint16>((buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
+                               | (buttons & Qt::MiddleButton ? 4 : 0));
+}
+
+qint16 shiftState(Qt::KeyboardModifiers modifiers)
+{
+    return static_cast<qint16>((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
+                               | (modifiers & Qt::AltModifier ? 4 : 0));
+}
+
+// The platform's virtual-key number of a Qt key, 0 for keys without one.
+qint16 virtualKey(int key)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return static_cast<qint16>(key);  // 65 to 90, the same numbers
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return static_cast<qint16>(key);  // 48 to 57
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return static_cast<qint16>(112 + (key - Qt::Key_F1));
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+    }
+}
+
+Qt::Key qtArrowKey(int keyCode)
+{
+    switch (keyCode) {
+    case 37: return Qt::Key_Left;
+    case 38: return Qt::Key_Up;
+    case 39: return Qt::Key_Right;
+    default: return Qt::Key_Down;
+    }
+}
+
+// Scan codes of the four arrow keys, carried in bits 16 to 23 of the posted key data.
+quint32 arrowScanCode(int keyCode)
+{
+    switch (keyCode) {
+    case 37: return 0x4B;
+    case 38: return 0x48;
+    case 39: return 0x4D;
+    default: return 0x50;
+    }
+}
+
+}  // namespace
+
+// ---- notifications ----
+
+void uxButtons_H::NotifyMouseDown(qint16 Button, qint16 Shift, float X, float Y)
+{
+    lastMouseButton = Button;
+    if (Button == kLeft) {
+        stateFlags |= StateButtonDown;
+        pressedLook = true;
+        delayDrawing = false;
+        DrawButton();
+        // The capture is Qt's implicit grab: the release reaches this control wherever it happens.
+    }
+    emit MouseDown(Button, Shift, X, Y);
+}
+
+void uxButtons_H::NotifyMouseMove(qint16 Button, qint16 Shift, float X, float Y)
+{
+    if (!isHovering) {
+        QPointer<uxButtons_H> alive(this);
+        StartHover(Button);
+        if (!alive)
+            return;
+    }
+    emit MouseMove(Button, Shift, X, Y);
+}
+
+void uxButtons_H::NotifyMouseUp(qint16 Button, qint16 Shift, float X, float Y)
+{
+    pressedLook = false;
+    if (Button == kLeft) {
+        stateFlags &= ~StateButtonDown;
+        delayDrawing = false;
+        if (mode == ModeCommand)
+            DrawButton();
+    }
+    QPointer<uxButtons_H> alive(this);
+    qint16 button = Button;
+    emit MouseUp(button, Shift, X, Y);
+    if (alive)
+        lastMouseButton = Button;
+}
+
+void uxButtons_H::NotifyClick()
+{
+    if (lastMouseButton != kLeft)
+        return;
+    if (mode == ModeCheck || mode == ModeOption) {
+        if (mode == ModeOption && value)
+            return;
+        QPointer<uxButtons_H> alive(this);
+        setValue(!value);
+        if (!alive)
+            return;
+    }
+    emit Click();
+}
+
+void uxButtons_H::NotifyDblClick()
+{
+    const QPoint at = mapFromGlobal(platform::cursor().position());
+    const float x = static_cast<float>(at.x());
+    const float y = static_cast<float>(at.y());
+    QPointer<uxButtons_H> alive(this);
+    qint16 button = lastMouseButton;
+    emit DoubleClick(button);
+    if (!alive)
+        return;
+    if (lastMouseButton == kLeft) {
+        NotifyMouseDown(kLeft, 0, x, y);
+        if (alive)
+            lastMouseButton = -1;
+    } else {
+        qint16 b = kLeft, shift = 0;
+        float fx = x, fy = y;
+        emit MouseDown(b, shift, fx, fy);
+    }
+}
+
+void uxButtons_H::NotifyKeyDown(qint16 KeyCode, qint16 Shift)
+{
+    if (isArrow(KeyCode)) {
+        // The container handles arrow navigation: it gets the key as a posted key-down message
+        // with a repeat count of 1 and the key's scan code.
+        const int key = KeyCode;
+        KeyCode = 0;
+        if (QWidget* container = WidgetFromHandle(containerWindow)) {
+            QCoreApplication::postEvent(container, new QKeyEvent(QEvent::KeyPress, qtArrowKey(key), Qt::NoModifier,
+                                                                 arrowScanCode(key), static_cast<quint32>(key), 0,
+                                                                 QString(), false, 1));
+        }
+    } else if (KeyCode == kKeySpace && !(stateFlags & StateButtonDown)) {
+        // Key repeat delivers more key-downs while the button is held: they change nothing.
+        stateFlags |= StateHoverLook | StateButtonDown;
+        pressedLook = true;
+        QPointer<uxButtons_H> alive(this);
+        DrawButton();
+        if (!alive)
+            return;
+        if (!isHovering)
+            stateFlags &= ~StateHoverLook;
+    }
+    if (KeyCode != 0)
+        emit KeyDown(KeyCode, Shift);
+}
+
+void uxButtons_H::NotifyKeyUp(qint16 KeyCode, qint16 Shift)
+{
+    pressedLook = false;
+    QPointer<uxButtons_H> alive(this);
+    if (KeyCode == kKeySpace && (stateFlags & StateButtonDown)) {
+        lastMouseButton = kLeft;
+        stateFlags &= ~StateButtonDown;
+        if (mode == ModeCommand) {
+            DrawButton();
+        } else {
+            emit KeyUp(KeyCode, Shift);
+            if (!alive)
+                return;
+            KeyCode = 0;
+        }
+        NotifyClick();
+        if (!alive)
+            return;
+    } else if (isArrow(KeyCode)) {
+        KeyCode = 0;
+        // The container moved the focus here with the key-down: an unselected option button
+        // that receives the release becomes the selected one.
+        if (mode == ModeOption && !value) {
+            lastMouseButton = kLeft;
+            NotifyClick();
+            if (!alive)
+                return;
+        }
+    } else if (KeyCode == kKeyShift) {
+        KeyCode = 0;
+    }
+    if (KeyCode != 0)
+        emit KeyUp(KeyCode, Shift);
+}
+
+void uxButtons_H::NotifyKeyPress(qint16 KeyAscii) { emit KeyPress(KeyAscii); }
+
+void uxButtons_H::NotifyAccessKeyPress(qint16 KeyAscii)
+{
+    const bool enterOrEscape = KeyAscii == kKeyEnter || KeyAscii == kKeyEscape;
+    if (enterOrEscape && mode != ModeCommand)
+        return;
+    if (!enterOrEscape && !(stateFlags & StateDefaultLook)) {
+        QPointer<uxButtons_H> alive(this);
+        DrawButton();
+        if (!alive)
+            return;
+    }
+    lastMouseButton = kLeft;
+    NotifyClick();
+}
+
+void uxButtons_H::NotifyGotFocus()
+{
+    if (mode == ModeOption && !value) {
+        if (!OptionToggle(2)) {
+            lastMouseButton = kLeft;
+            NotifyClick();
+        }
+    }
+}
+
+void uxButtons_H::NotifyAmbientChanged(const QString& name)
+{
+    if (name.compare(QLatin1String("DisplayAsDefault"), Qt::CaseInsensitive) == 0) {
+        const bool designMode = !ambientUserMode;
+        const bool look = ambientDisplayAsDefault && (showFocusRect || designMode);
+        if (look)
+            stateFlags |= StateDefaultLook;
+        else
+            stateFlags &= ~StateDefaultLook;
+        if (buttonShape > 6 && designMode) {
+            // A custom shape shown as default is framed as when hovered, for this one redraw.
+            isHovering = look;
+            QPointer<uxButtons_H> alive(this);
+            DrawButton();
+            if (alive)
+                isHovering = false;
+        } else {
+            DrawButton();
+        }
+    } else if (name.compare(QLatin1String("BackColor"), Qt::CaseInsensitive) == 0) {
+        containerBackColor = TranslateColor(ambientBackColor);
+        if (buttonShape > 3 || buttonStyle == StyleFlat)
+            DrawButton();
+    }
+}
+
+void uxButtons_H::NotifyShow()
+{
+    if (!ambientUserMode && showFocusRect && ambientDisplayAsDefault) {
+        stateFlags |= StateDefaultLook;
+        DrawButton();
+    }
+}
+
+void uxButtons_H::NotifyPaint()
+{
+    delayDrawing = false;
+    DrawButton();
+}
+
+void uxButtons_H::NotifyOLECompleteDrag(qint32 Effect) { emit OLECompleteDrag(Effect); }
+
+void uxButtons_H::NotifyOLEDragDrop(QMimeData* Data, qint32 Effect, qint16 Button, qint16 Shift, float X, float Y)
+{
+    emit OLEDragDrop(Data, Effect, Button, Shift, X, Y);
+}
+
+void uxButtons_H::NotifyOLEDragOver(QMimeData* Data, qint32 Effect, qint16 Button, qint16 Shift, float X, float Y,
+                                    qint16 State)
+{
+    emit OLEDragOver(Data, Effect, Button, Shift, X, Y, State);
+}
+
+void uxButtons_H::NotifyOLEGiveFeedback(qint32 Effect, bool DefaultCursors) { emit OLEGiveFeedback(Effect, DefaultCursors); }
+
+void uxButtons_H::NotifyOLESetData(QMimeData* Data, qint16 DataFormat) { emit OLESetData(Data, DataFormat); }
+
+void uxButtons_H::NotifyOLEStartDrag(QMimeData* Data, qint32 AllowedEffects) { emit OLEStartDrag(Data, AllowedEffects); }
+
+// ---- Qt's events ----
+
+void uxButtons_H::EnsureInputSetUp()
+{
+    if (inputSetUp)
+        return;
+    inputSetUp = true;
+    // Moves without a button held start the hover, so every move must arrive.
+    setMouseTracking(true);
+    connect(this, &uxButtons_H::PropertyChanged, this, [this](const QString& key) {
+        if (key == QLatin1String("Caption"))
+            UpdateAccessKeyShortcut();
+    });
+    UpdateAccessKeyShortcut();
+}
+
+void uxButtons_H::UpdateAccessKeyShortcut()
+{
+    if (accessKeyShortcut != 0) {
+        releaseShortcut(accessKeyShortcut);
+        accessKeyShortcut = 0;
+    }
+    if (!accessKeys.isEmpty())
+        accessKeyShortcut = grabShortcut(QKeySequence::mnemonic(QStringLiteral("&") + accessKeys.left(1)));
+}
+
+bool uxButtons_H::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Polish:
+        EnsureInputSetUp();
+        break;
+    case QEvent::Shortcut: {
+        auto* shortcut = static_cast<QShortcutEvent*>(e);
+        if (accessKeyShortcut != 0 && shortcut->shortcutId() == accessKeyShortcut) {
+            if (isEnabled())
+                NotifyAccessKeyPress(static_cast<qint16>(accessKeys.at(0).unicode()));
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void uxButtons_H::mousePressEvent(QMouseEvent* e)
+{
+    releaseEndsDoubleClick = false;
+    const QPointF at = e->position();
+    NotifyMouseDown(buttonNumber(e->button()), shiftState(e->modifiers()), float(at.x()), float(at.y()));
+}
+
+void uxButtons_H::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) {
+        mousePressEvent(e);
+        return;
+    }
+    // Delivered in place of the second press; its release makes no click.
+    releaseEndsDoubleClick = true;
+    NotifyDblClick();
+}
+
+void uxButtons_H::mouseReleaseEvent(QMouseEvent* e)
+{
+    const QPointF at = e->position();
+    const qint16 button = buttonNumber(e->button());
+    const bool endsDoubleClick = releaseEndsDoubleClick;
+    releaseEndsDoubleClick = false;
+    QPointer<uxButtons_H> alive(this);
+    NotifyMouseUp(button, shiftState(e->modifiers()), float(at.x()), float(at.y()));
+    // The click follows a left release over the control, as the container delivers it.
+    if (alive && button == kLeft && !endsDoubleClick && rect().contains(at.toPoint()))
+        NotifyClick();
+}
+
+void uxButtons_H::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPointF at = e->position();
+    NotifyMouseMove(buttonsHeld(e->buttons()), shiftState(e->modifiers()), float(at.x()), float(at.y()));
+}
+
+void uxButtons_H::keyPressEvent(QKeyEvent* e)
+{
+    const qint16 key = virtualKey(e->key());
+    if (key == 0) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    QPointer<uxButtons_H> alive(this);
+    NotifyKeyDown(key, shiftState(e->modifiers()));
+    if (!alive)
+        return;
+    const QString text = e->text();
+    if (text.size() == 1 && text.at(0).unicode() < 256 && key != 37 && key != 38 && key != 39 && key != 40)
+        NotifyKeyPress(static_cast<qint16>(text.at(0).unicode()));
+}
+
+void uxButtons_H::keyReleaseEvent(QKeyEvent* e)
+{
+    // The platform sends no key-up for key repeat.
+    if (e->isAutoRepeat())
+        return;
+    const qint16 key = virtualKey(e->key());
+    if (key == 0) {
+        QWidget::keyReleaseEvent(e);
+        return;
+    }
+    NotifyKeyUp(key, shiftState(e->modifiers()));
+}
+
+void uxButtons_H::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    QPointer<uxButtons_H> alive(this);
+    // The focused button is the one the window shows as its default.
+    ambientDisplayAsDefault = true;
+    NotifyAmbientChanged(QStringLiteral("DisplayAsDefault"));
+    if (alive)
+        NotifyGotFocus();
+}
+
+void uxButtons_H::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    ambientDisplayAsDefault = false;
+    NotifyAmbientChanged(QStringLiteral("DisplayAsDefault"));
+}
+
+void uxButtons_H::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    EnsureInputSetUp();
+    NotifyShow();
+}
