@@ -171,11 +171,14 @@ void uxButtons_H::UpdateCache(const QString& what)
         raster::LogFont record;
         record.faceName = hostFont.family().left(31);
         record.height = FontRecordHeight(hostFont.pointSizeF());
-        record.weight = hostFont.bold() ? 700 : 400;
+        record.weight = int(hostFont.weight());
         record.italic = hostFont.italic();
         record.underline = hostFont.underline();
         record.strikeOut = hostFont.strikeOut();
         record.charSet = 1;
+        // A font asked to be drawn without smoothing keeps that in the record's quality.
+        if (hostFont.styleStrategy() & QFont::NoAntialias)
+            record.quality = 3;
         surfaceDC->selectFont(raster::Font::create(record));
         surfaceHasFont = true;
     } else if (what.compare(QLatin1String("Picture"), Qt::CaseInsensitive) == 0) {

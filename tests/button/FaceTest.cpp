@@ -1,0 +1,245 @@
+// Face primitives and the two styles the windows use, checked at chosen pixels.
+
+#include "tests/button/ButtonProbe.h"
+
+#include "controls/button/ButtonColors.h"
+#include "platform/raster/Painter.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace ux;
+using Probe = uxButtonsProbe;
+
+namespace {
+
+constexpr RgbValue kSentinel = rgb(1, 2, 3);
+constexpr RgbValue kGreen = rgb(0, 131, 63);
+constexpr RgbValue kWhite = 0xFFFFFF;
+constexpr RgbValue kGrey = 0x808080;
+const RgbValue kDark = ShiftColor(0x808080, -26);  // (102, 102, 102)
+
+struct EdgesTest : ::testing::Test {
+    EdgesTest()
+    {
+        button.resize(89, 41);
+        Probe::prepare(button);
+        raster::fillRect(*Probe::surface(button), raster::Rect{0, 0, 89, 41},
+                         raster::Brush::solid(raster::Rgb::fromRef(kSentinel)));
+    }
+    RgbValue pixel(int x, int y) const
+    {
+        return RgbValue(Probe::surface(const_cast<uxButtons_H&>(button))->bitmap().pixel(x, y).ref());
+    }
+    uxButtons_H button;
+    Probe::EdgePoints points{};
+    Probe::EdgeColors colours{};
+};
+
+TEST_F(EdgesTest, RingPointsOfARectangle)
+{
+    colours.fill(-1);
+    Probe::drawEdges(button, points, colours, -1);
+    const std::array<PointL, 16> expected = {{{2, 38}, {2, 2}, {86, 2}, {86, 38}, {1, 38},
+                                              {1, 39}, {1, 1}, {87, 1}, {87, 39}, {0, 39},
+                                              {0, 40}, {0, 0}, {88, 0}, {88, 40}, {-1, 40}, {88, 40}}};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(points[std::size_t(i)], expected[std::size_t(i)]) << "entry " << i;
+}
+
+TEST_F(EdgesTest, EachSideInItsOwnColourAndSkippedSidesKeepTheirPixels)
+{
+    for (int k = 1; k <= 12; ++k)
+        colours[std::size_t(k)] = rgb(10 * k, 0, 0);
+    colours[11] = -1;  // outer right not drawn
+    Probe::drawEdges(button, points, colours, -1);
+    struct Case {
+        int x, y;
+        RgbValue expected;
+    };
+    const Case cases[] = {
+        {2, 20, rgb(10, 0, 0)},  {44, 2, rgb(20, 0, 0)},  {86, 20, rgb(30, 0, 0)}, {44, 38, rgb(40, 0, 0)},
+        {1, 20, rgb(50, 0, 0)},  {44, 1, rgb(60, 0, 0)},  {87, 20, rgb(70, 0, 0)}, {44, 39, rgb(80, 0, 0)},
+        {0, 20, rgb(90, 0, 0)},  {44, 0, rgb(100, 0, 0)}, {88, 20, kSentinel},     {44, 40, rgb(120, 0, 0)},
+        {0, 0, rgb(100, 0, 0)},  // a corner belongs to the side that starts there
+        {88, 0, kSentinel},      // the top side leaves out its last point
+        {88, 40, rgb(120, 0, 0)},
+        {0, 40, rgb(120, 0, 0)},  // bottom-left corners are painted last, by the bottom side
+        {3, 20, kSentinel},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pixel(c.x, c.y), c.expected) << "(" << c.x << ", " << c.y << ")";
+}
+
+TEST_F(EdgesTest, WithEverySideSkippedOnlyTheClosingRowIsDrawnInTheLastPen)
+{
+    colours.fill(-1);
+    Probe::setPenBrush(button, 1, rgb(0, 0, 200));
+    Probe::drawEdges(button, points, colours, -1);
+    EXPECT_EQ(pixel(0, 40), rgb(0, 0, 200));
+    EXPECT_EQ(pixel(87, 40), rgb(0, 0, 200));
+    EXPECT_EQ(pixel(88, 40), kSentinel);
+    EXPECT_EQ(pixel(0, 39), kSentinel);
+    EXPECT_EQ(pixel(44, 0), kSentinel);
+}
+
+// ---- the two styles ----
+
+struct StyleTest : ::testing::Test {
+    explicit StyleTest() { button.resize(89, 41); }
+
+    void setUpStyle(int style, const QString& caption = QString())
+    {
+        button.DelayDrawing(true);
+        // Unsmoothed glyphs, so that text pixels have exactly the text colour.
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(9.75);
+        font.setBold(true);
+        font.setStyleStrategy(QFont::NoAntialias);
+        button.setFont(font);
+        button.setButtonStyle(style);
+        button.setBackColor(kGreen);
+        button.setForeColor(kWhite);
+        button.setCaption(caption);
+        button.DelayDrawing(false);
+    }
+    void press() { Probe::stateFlags(button) |= StateButtonDown | StateHoverLook; Probe::drawButton(button); }
+    RgbValue at(int x, int y) const { return Probe::windowPixel(button, x, y); }
+    // Where the caption's pixels of a colour are.
+    std::set<std::pair<int, int>> pixelsOf(RgbValue colour) const
+    {
+        std::set<std::pair<int, int>> found;
+        for (int y = 3; y < 38; ++y)
+            for (int x = 3; x < 86; ++x)
+                if (at(x, y) == colour)
+                    found.insert({x, y});
+        return found;
+    }
+
+    uxButtons_H button;
+};
+
+TEST_F(StyleTest, HighlightFrameStates)
+{
+    struct Case {
+        const char* name;
+        std::function<void(StyleTest&)> arrange;
+        RgbValue middleTopLeft, middleBottomRight, outerTopLeft, outerBottomRight, face;
+    };
+    const RgbValue shade = rgb(140, 140, 140), light = rgb(171, 171, 171);
+    const Case cases[] = {
+        {"normal", [](StyleTest&) {}, kWhite, kDark, kDark, kWhite, kGreen},
+        {"pressed", [](StyleTest& t) { t.press(); }, shade, kDark, kDark, kWhite, shade},
+        {"disabled", [](StyleTest& t) { t.button.setEnabled(false); }, kGreen, kGreen, kDark, kDark, kGreen},
+        {"check, off", [](StyleTest& t) { t.button.setMode(ModeCheck); }, kWhite, kDark, kDark, kWhite, kGreen},
+        {"check, on",
+         [](StyleTest& t) {
+             t.button.setMode(ModeCheck);
+             t.button.setValue(true);
+         },
+         light, kDark, kDark, kWhite, light},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUpStyle(StyleHighlightFrame);
+        Probe::stateFlags(button) = 0;
+        button.setEnabled(true);
+        button.setValue(false);
+        button.setMode(ModeCommand);
+        c.arrange(*this);
+        Probe::drawButton(button);
+        EXPECT_EQ(at(44, 1), c.middleTopLeft);
+        EXPECT_EQ(at(1, 20), c.middleTopLeft);
+        EXPECT_EQ(at(87, 20), c.middleBottomRight);
+        EXPECT_EQ(at(44, 39), c.middleBottomRight);
+        EXPECT_EQ(at(44, 0), c.outerTopLeft);
+        EXPECT_EQ(at(0, 20), c.outerTopLeft);
+        EXPECT_EQ(at(88, 20), c.outerBottomRight);
+        EXPECT_EQ(at(44, 40), c.outerBottomRight);
+        EXPECT_EQ(at(44, 2), c.face);  // no inner ring
+        EXPECT_EQ(at(44, 20), c.face);
+    }
+}
+
+TEST_F(StyleTest, HighlightFramePressedCaptionDoesNotMove)
+{
+    setUpStyle(StyleHighlightFrame, QStringLiteral("HELP"));
+    const auto normal = pixelsOf(kWhite);
+    ASSERT_FALSE(normal.empty());
+    press();
+    EXPECT_EQ(pixelsOf(kWhite), normal);
+}
+
+TEST_F(StyleTest, HighlightFrameDefaultLookHasALavenderOutlineAroundTheCaption)
+{
+    setUpStyle(StyleHighlightFrame, QStringLiteral("HELP"));
+    const RectL cap = Probe::captionRect(button);
+    EXPECT_NE(at(cap.left - 2, cap.top - 2), rgb(153, 153, 204));
+    Probe::stateFlags(button) |= StateDefaultLook;
+    Probe::drawButton(button);
+    EXPECT_EQ(at(cap.left - 2, cap.top - 2), rgb(153, 153, 204));
+    EXPECT_EQ(at(cap.right + 1, cap.bottom + 1), rgb(153, 153, 204));
+    EXPECT_EQ(at(cap.left - 2, (cap.top + cap.bottom) / 2), rgb(153, 153, 204));
+    EXPECT_EQ(at(44, 1), kWhite);  // the default look is raised like the normal one
+}
+
+TEST_F(StyleTest, HighlightFrameDisabledCaptionIsDrawnOnceInDarkGrey)
+{
+    setUpStyle(StyleHighlightFrame, QStringLiteral("HELP"));
+    button.setEnabled(false);
+    EXPECT_FALSE(pixelsOf(ShiftColor(0x808080, -16)).empty());
+    EXPECT_TRUE(pixelsOf(kWhite).empty());
+    EXPECT_TRUE(pixelsOf(kGrey).empty());
+}
+
+TEST_F(StyleTest, ThinEdgeRaisedAndSunken)
+{
+    setUpStyle(StyleThinEdge);
+    EXPECT_EQ(at(44, 0), kWhite);
+    EXPECT_EQ(at(0, 20), kWhite);
+    EXPECT_EQ(at(88, 20), kGrey);
+    EXPECT_EQ(at(44, 40), kGrey);
+    EXPECT_EQ(at(44, 1), kGreen);
+
+    Probe::stateFlags(button) |= StateDefaultLook;  // default look looks the same
+    Probe::drawButton(button);
+    EXPECT_EQ(at(44, 0), kWhite);
+
+    Probe::stateFlags(button) = 0;
+    press();
+    EXPECT_EQ(at(44, 0), kGrey);
+    EXPECT_EQ(at(88, 20), kWhite);
+    EXPECT_EQ(at(44, 20), kGreen);
+
+    Probe::stateFlags(button) = 0;
+    button.setMode(ModeCheck);
+    button.setValue(true);  // latched: sunken, on the light face
+    EXPECT_EQ(at(44, 0), kGrey);
+    EXPECT_EQ(at(44, 40), kWhite);
+    EXPECT_EQ(at(44, 20), rgb(223, 223, 223));
+}
+
+TEST_F(StyleTest, ThinEdgePressedCaptionMovesOnePixel)
+{
+    setUpStyle(StyleThinEdge, QStringLiteral("Annulla"));
+    const auto normal = pixelsOf(kWhite);
+    ASSERT_FALSE(normal.empty());
+    press();
+    std::set<std::pair<int, int>> moved;
+    for (const auto& [x, y] : normal)
+        moved.insert({x + 1, y + 1});
+    EXPECT_EQ(pixelsOf(kWhite), moved);
+}
+
+TEST_F(StyleTest, ThinEdgeDisabledCaptionIsEngraved)
+{
+    setUpStyle(StyleThinEdge, QStringLiteral("Continua"));
+    const auto enabled = pixelsOf(kWhite);
+    button.setEnabled(false);
+    // Grey at the normal place over a white copy one pixel down-right.
+    EXPECT_EQ(pixelsOf(kGrey), enabled);
+    EXPECT_FALSE(pixelsOf(kWhite).empty());
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The redraw pipeline: gradient bands, the pressed move of CustomClick, drawing and delays.
+
+#include "tests/button/ButtonProbe.h"
+
+#include "platform/raster/Painter.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+using namespace ux;
+using Probe = uxButtonsProbe;
+
+namespace {
+
+int redAt(uxButtons_H& button, int x, int y)
+{
+    return Probe::surface(button)->bitmap().pixel(x, y).red();
+}
+
+TEST(GradientTest, BandWidthFollowsTheShareOfTheScreen)
+{
+    struct Case {
+        int width;
+        int bandWidth;
+    };
+    // 1024 / 500 = 2 (below 4): 250 bands of two pixels; 1024 / 200 = 5: 200 bands of one pixel.
+    for (const Case c : {Case{500, 2}, Case{200, 1}}) {
+        uxButtons_H button;
+        button.setScreenPixels(QSize(1024, 768));
+        button.resize(c.width, 10);
+        Probe::prepare(button);
+        Probe::gradientMode(button) = GradientHorizontal;
+        const int bands = c.width / c.bandWidth;
+        // One red level per band: band i is red i.
+        Probe::drawGradient(button, rgb(0, 0, 0), rgb(bands - 1, 0, 0));
+        for (int i = 0; i < bands; ++i)
+            for (int k = 0; k < c.bandWidth; ++k)
+                ASSERT_EQ(redAt(button, i * c.bandWidth + k, 5), i) << "width " << c.width << " x " << i * c.bandWidth + k;
+
+        Probe::gradientMode(button) = GradientHorizontalReverse;  // the other way round
+        Probe::drawGradient(button, rgb(0, 0, 0), rgb(bands - 1, 0, 0));
+        EXPECT_EQ(redAt(button, 0, 5), bands - 1);
+        EXPECT_EQ(redAt(button, c.width - 1, 5), 0);
+    }
+}
+
+TEST(GradientTest, VerticalReverseRunsFromTheBottom)
+{
+    uxButtons_H button;
+    button.setScreenPixels(QSize(1024, 768));
+    button.resize(89, 41);
+    button.setBackColor(rgb(0, 0, 0));
+    button.setGradientColor(rgb(40, 0, 0));
+    button.setGradientMode(GradientVerticalReverse);
+    Probe::drawButton(button);
+    // Row y holds red 40 - y: the back colour at the bottom, the gradient colour at the top
+    // (rows inside the edge rings).
+    EXPECT_EQ(Probe::windowPixel(button, 44, 37), rgb(3, 0, 0));
+    EXPECT_EQ(Probe::windowPixel(button, 44, 3), rgb(37, 0, 0));
+}
+
+TEST(PipelineTest, DelayedButtonDrawsNothingUntilRefreshed)
+{
+    uxButtons_H button;
+    button.resize(60, 20);
+    button.DelayDrawing(true);
+    const int drawn = button.FaceDrawCount();
+    button.setCaption(QStringLiteral("x"));
+    button.setBackColor(rgb(255, 0, 0));
+    button.setEnabled(false);
+    EXPECT_EQ(button.FaceDrawCount(), drawn);
+    button.Refresh();
+    EXPECT_EQ(button.FaceDrawCount(), drawn + 1);
+    EXPECT_EQ(Probe::windowPixel(button, 30, 3), rgb(255, 0, 0));
+}
+
+TEST(PipelineTest, CustomClickMovesThePressedWindowAndBack)
+{
+    QWidget container;
+    container.resize(200, 100);
+    uxButtons_H button(&container);
+    button.setGeometry(10, 20, 89, 41);
+    Probe::prepare(button);
+    button.setCustomClick(ClickDownRight);
+
+    Probe::stateFlags(button) |= StateButtonDown | StateHoverLook;
+    Probe::drawButton(button);
+    EXPECT_EQ(button.geometry(), QRect(11, 21, 89, 41));
+    EXPECT_TRUE(Probe::stateFlags(button) & StateMovedByClick);
+    QCoreApplication::processEvents();  // the queued redraw at the new place
+    Probe::drawButton(button);          // still pressed: no second move
+    EXPECT_EQ(button.geometry(), QRect(11, 21, 89, 41));
+
+    Probe::stateFlags(button) &= ~(StateButtonDown | StateHoverLook);
+    const int drawn = button.FaceDrawCount();
+    Probe::drawButton(button);
+    EXPECT_EQ(button.geometry(), QRect(10, 20, 89, 41));
+    EXPECT_FALSE(Probe::stateFlags(button) & StateMovedByClick);
+    EXPECT_EQ(button.FaceDrawCount(), drawn + 1);  // the released face is drawn in the same pass
+}
+
+TEST(PipelineTest, NormalClickAndCheckModeNeverMove)
+{
+    QWidget container;
+    uxButtons_H button(&container);
+    button.setGeometry(10, 20, 89, 41);
+    Probe::stateFlags(button) |= StateButtonDown | StateHoverLook;
+    Probe::drawButton(button);
+    EXPECT_EQ(button.pos(), QPoint(10, 20));
+    button.setCustomClick(ClickUp);
+    button.setMode(ModeCheck);
+    Probe::drawButton(button);
+    EXPECT_EQ(button.pos(), QPoint(10, 20));
+}
+
+TEST(PipelineTest, ResizeMakesANewSurfaceOfTheNewSize)
+{
+    uxButtons_H button;
+    button.resize(50, 20);
+    Probe::drawButton(button);
+    ASSERT_EQ(button.WindowImage().size(), QSize(50, 20));
+    button.resize(70, 30);
+    button.show();  // the resize notification arrives once the control is shown
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button.WindowImage().size(), QSize(70, 30));
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Renders the button control in every style and state into one PNG sheet:
+//   button_gallery [output.png]      (default docs/gallery.png)
+// Rows are styles, columns states; the faces are the control's own off-screen renderings.
+
+#include "controls/button/LauncherLook.h"
+#include "tests/button/ButtonProbe.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+using namespace ux;
+using Probe = uxButtonsProbe;
+
+namespace {
+
+struct State {
+    const char* name;
+    std::function<void(uxButtons_H&)> apply;
+};
+
+struct Row {
+    QString name;
+    int style;
+    bool launcherLook;
+};
+
+QImage render(const Row& row, const State& state)
+{
+    uxButtons_H button;
+    button.resize(89, 41);
+    if (row.launcherLook) {
+        ApplyLauncherButtonLook(button, row.style, true);
+    } else {
+        button.setButtonStyle(row.style);
+    }
+    button.setCaption(QStringLiteral("HELP"));
+    state.apply(button);
+    Probe::drawButton(button);
+    return button.WindowImage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/gallery.png");
+
+    const State states[] = {
+        {"normal", [](uxButtons_H&) {}},
+        {"hover", [](uxButtons_H& b) { Probe::isHovering(b) = true; }},
+        {"pressed",
+         [](uxButtons_H& b) {
+             Probe::isHovering(b) = true;
+             Probe::stateFlags(b) |= StateButtonDown | StateHoverLook;
+         }},
+        {"default", [](uxButtons_H& b) { Probe::stateFlags(b) |= StateDefaultLook; }},
+        {"disabled", [](uxButtons_H& b) { b.setEnabled(false); }},
+        {"check on",
+         [](uxButtons_H& b) {
+             b.setMode(ModeCheck);
+             b.setValue(true);
+         }},
+        {"check off", [](uxButtons_H& b) { b.setMode(ModeCheck); }},
+    };
+    const Row rows[] = {
+        {QStringLiteral("3 highlight frame (windows' look)"), StyleHighlightFrame, true},
+        {QStringLiteral("3 highlight frame (system colours)"), StyleHighlightFrame, false},
+        {QStringLiteral("4 thin edge (windows' look)"), StyleThinEdge, true},
+        {QStringLiteral("4 thin edge (system colours)"), StyleThinEdge, false},
+        {QStringLiteral("0 classic (placeholder face)"), StyleClassic, false},
+        {QStringLiteral("1 framed bevel (placeholder face)"), StyleFramedBevel, false},
+        {QStringLiteral("2 rounded blue (placeholder face)"), StyleRoundedBlue, false},
+        {QStringLiteral("5 flat (placeholder face)"), StyleFlat, false},
+        {QStringLiteral("6 soft bevel (placeholder face)"), StyleSoftBevel, false},
+        {QStringLiteral("7 rounded black (placeholder face)"), StyleRoundedBlack, false},
+    };
+
+    constexpr int labelWidth = 230, cellWidth = 105, cellHeight = 55, header = 24;
+    const int columns = int(std::size(states));
+    QImage sheet(labelWidth + columns * cellWidth, header + int(std::size(rows)) * cellHeight, QImage::Format_RGB32);
+    sheet.fill(QColor(236, 236, 236));
+    QPainter painter(&sheet);
+    painter.setPen(Qt::black);
+    for (int c = 0; c < columns; ++c)
+        painter.drawText(QRect(labelWidth + c * cellWidth, 0, cellWidth, header), Qt::AlignCenter,
+                         QString::fromLatin1(states[c].name));
+    for (int r = 0; r < int(std::size(rows)); ++r) {
+        const int y = header + r * cellHeight;
+        painter.drawText(QRect(8, y, labelWidth - 8, cellHeight), Qt::AlignVCenter | Qt::AlignLeft, rows[r].name);
+        for (int c = 0; c < columns; ++c)
+            painter.drawImage(labelWidth + c * cellWidth + 8, y + 7, render(rows[r], states[c]));
+    }
+    painter.end();
+
+    QDir().mkpath(QFileInfo(output).absolutePath());
+    if (!sheet.save(output)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(output));
+        return 1;
+    }
+    std::printf("wrote %s\n", qPrintable(output));
+    return 0;
+}
