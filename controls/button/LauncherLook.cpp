@@ -14,15 +14,16 @@ void ApplyLauncherButtonLook(uxButtons_H& button, int style, bool bold)
     font.setPointSizeF(9.75);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
 
-    // One drawing at the end; the hover colours are set after the colours they would follow,
-    // and both locks last, so the chosen hover colours stay.
+    // ForeColor's setter ends any delay, so it goes first; the rest is drawn once at the end.
+    // The hover colours are set after the colours they would follow, and both locks last, so
+    // the chosen hover colours stay.
+    button.setForeColor(kWhite);
     button.DelayDrawing(true);
     button.setButtonStyle(style);
     button.setMode(ModeCommand);
     button.setValue(false);
     button.setCaptionAlign(AlignCenter);
     button.setFont(font);
-    button.setForeColor(kWhite);
     button.setBackColor(kGreen);
     button.setGradientColor(kBrightGreen);
     button.setGradientMode(GradientVerticalReverse);
