@@ -1,0 +1,294 @@
+// Input and states: mouse, keyboard, access keys, focus, ambient changes and paint, checked
+// through the events raised, the state flags and the number of faces drawn.
+#include "BehaviourProbe.h"
+
+#include "platform/Cursor.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace ux;
+using P = uxBehaviourProbe;
+
+namespace {
+
+void sendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at = {20, 20})
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void click(QWidget* w, Qt::MouseButton button = Qt::LeftButton, QPoint at = {20, 20})
+{
+    sendMouse(w, QEvent::MouseButtonPress, button, at);
+    sendMouse(w, QEvent::MouseButtonRelease, button, at);
+}
+
+void key(QWidget* w, QEvent::Type type, int qtKey, bool autoRepeat = false)
+{
+    QKeyEvent e(type, qtKey, Qt::NoModifier, qtKey == Qt::Key_Space ? QStringLiteral(" ") : QString(), autoRepeat);
+    QApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+TEST(ButtonInput, RightButtonRaisesItsEventsButNoClickAndLeavesTheFace)
+{
+    ButtonHost host;
+    EventLog log;
+    log.attach(host[0]);
+    const int drawn = host[0].FaceDrawCount();
+    click(&host[0], Qt::RightButton);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"MouseDown 2", "MouseUp 2"}));
+    EXPECT_EQ(host[0].FaceDrawCount(), drawn);
+    EXPECT_EQ(P::flags(host[0]) & StateButtonDown, 0);
+}
+
+TEST(ButtonInput, LeftClickOrderPerMode)
+{
+    struct Row {
+        int mode;
+        bool valueBefore;
+        std::vector<std::string> events;
+        bool valueAfter;
+    };
+    const Row rows[] = {
+        {ModeCommand, false, {"MouseDown 1", "MouseUp 1", "Click"}, false},
+        {ModeCheck, false, {"MouseDown 1", "MouseUp 1", "Click"}, true},
+        {ModeCheck, true, {"MouseDown 1", "MouseUp 1", "Click"}, false},
+        {ModeOption, false, {"MouseDown 1", "MouseUp 1", "Click"}, true},
+        {ModeOption, true, {"MouseDown 1", "MouseUp 1"}, true},  // already selected: no Click
+    };
+    for (const Row& row : rows) {
+        ButtonHost host(1, row.mode);
+        host[0].setValue(row.valueBefore);
+        EventLog log;
+        log.attach(host[0]);
+        click(&host[0]);
+        EXPECT_EQ(log.events, row.events) << "mode " << row.mode;
+        EXPECT_EQ(host[0].Value(), row.valueAfter) << "mode " << row.mode;
+        EXPECT_FALSE(P::pressedLook(host[0]));
+    }
+}
+
+TEST(ButtonInput, ReleaseOutsideMakesNoClick)
+{
+    ButtonHost host;
+    EventLog log;
+    log.attach(host[0]);
+    sendMouse(&host[0], QEvent::MouseButtonPress, Qt::LeftButton);
+    EXPECT_TRUE(P::flags(host[0]) & StateButtonDown);
+    sendMouse(&host[0], QEvent::MouseButtonRelease, Qt::LeftButton, {200, 200});
+    EXPECT_EQ(P::flags(host[0]) & StateButtonDown, 0);
+    EXPECT_EQ(log.count("Click"), 0);
+}
+
+TEST(ButtonInput, CheckButtonTwoClicksAndADoubleClick)
+{
+    ButtonHost host(1, ModeCheck);
+    EventLog log;
+    log.attach(host[0]);
+    click(&host[0]);
+    click(&host[0]);
+    EXPECT_FALSE(host[0].Value());
+    EXPECT_EQ(log.count("Click"), 2);
+
+    // A double click arrives as press, release, double click, release: Value changes once.
+    log.events.clear();
+    sendMouse(&host[0], QEvent::MouseButtonPress, Qt::LeftButton);
+    sendMouse(&host[0], QEvent::MouseButtonRelease, Qt::LeftButton);
+    sendMouse(&host[0], QEvent::MouseButtonDblClick, Qt::LeftButton);
+    EXPECT_TRUE(P::flags(host[0]) & StateButtonDown);  // the second press holds the button
+    EXPECT_EQ(P::lastMouseButton(host[0]), -1);
+    sendMouse(&host[0], QEvent::MouseButtonRelease, Qt::LeftButton);
+    EXPECT_TRUE(host[0].Value());
+    EXPECT_EQ(log.events, (std::vector<std::string>{"MouseDown 1", "MouseUp 1", "Click", "DoubleClick 1", "MouseDown 1",
+                                                    "MouseUp 1"}));
+}
+
+TEST(ButtonInput, SpaceWithKeyRepeatPressesOnceAndClicksOnce)
+{
+    platform::FakeCursor cursor;
+    cursor.placeOver(nullptr);  // the cursor is elsewhere
+    ButtonHost host;
+    EventLog log;
+    log.attach(host[0]);
+    const int drawn = host[0].FaceDrawCount();
+    key(&host[0], QEvent::KeyPress, Qt::Key_Space);
+    EXPECT_EQ(host[0].FaceDrawCount(), drawn + 1);
+    // Drawn pressed for that one redraw only: the hover look is cleared right after.
+    EXPECT_EQ(P::flags(host[0]) & (StateButtonDown | StateHoverLook), StateButtonDown);
+    key(&host[0], QEvent::KeyPress, Qt::Key_Space, true);
+    key(&host[0], QEvent::KeyRelease, Qt::Key_Space, true);  // repeats send no key-up
+    key(&host[0], QEvent::KeyPress, Qt::Key_Space, true);
+    EXPECT_EQ(host[0].FaceDrawCount(), drawn + 1);
+    key(&host[0], QEvent::KeyRelease, Qt::Key_Space);
+    EXPECT_EQ(log.count("Click"), 1);
+    EXPECT_EQ(log.events.back(), "KeyUp 32");  // command mode: Click, then KeyUp
+    EXPECT_EQ(P::flags(host[0]) & StateButtonDown, 0);
+}
+
+TEST(ButtonInput, SpaceOnACheckButtonRaisesKeyUpBeforeTheClick)
+{
+    ButtonHost host(1, ModeCheck);
+    EventLog log;
+    log.attach(host[0]);
+    host[0].NotifyKeyDown(32, 0);
+    host[0].NotifyKeyUp(32, 0);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"KeyDown 32", "KeyUp 32", "Click"}));
+    EXPECT_TRUE(host[0].Value());
+}
+
+TEST(ButtonInput, ArrowKeysGoToTheContainerAsAPostedKeyDown)
+{
+    struct Catcher : QObject {
+        std::vector<std::tuple<int, quint32, quint32, int>> keys;  // key, virtual key, scan code, count
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress) {
+                auto* k = static_cast<QKeyEvent*>(e);
+                keys.emplace_back(k->key(), k->nativeVirtualKey(), k->nativeScanCode(), k->count());
+            }
+            return false;
+        }
+    } catcher;
+    ButtonHost host;
+    host.window.installEventFilter(&catcher);
+    EventLog log;
+    log.attach(host[0]);
+    key(&host[0], QEvent::KeyPress, Qt::Key_Right);
+    key(&host[0], QEvent::KeyRelease, Qt::Key_Right);
+    EXPECT_TRUE(log.events.empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(catcher.keys.size(), 1u);
+    const auto [qtKey, vk, scan, count] = catcher.keys[0];
+    EXPECT_EQ(qtKey, Qt::Key_Right);
+    EXPECT_EQ(vk, 39u);
+    EXPECT_EQ((scan << 16) | quint32(count), 0x004D0001u);
+}
+
+TEST(ButtonInput, ArrowReleaseSelectsAnUnselectedOptionButton)
+{
+    ButtonHost host(2, ModeOption);
+    host[0].setValue(true);
+    EventLog log;
+    log.attach(host[1]);
+    host[1].NotifyKeyUp(40, 0);
+    EXPECT_TRUE(host[1].Value());
+    EXPECT_FALSE(host[0].Value());
+    EXPECT_EQ(log.events, (std::vector<std::string>{"Click"}));
+}
+
+TEST(ButtonInput, ShiftAloneRaisesKeyDownButNoKeyUp)
+{
+    ButtonHost host;
+    EventLog log;
+    log.attach(host[0]);
+    host[0].NotifyKeyDown(16, 1);
+    host[0].NotifyKeyUp(16, 0);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"KeyDown 16"}));
+}
+
+TEST(ButtonInput, AccessKeysEnterAndEscape)
+{
+    struct Row {
+        int mode;
+        qint16 key;
+        int clicks;
+    };
+    const Row rows[] = {
+        {ModeCommand, 13, 1}, {ModeCommand, 27, 1}, {ModeCommand, 'A', 1},
+        {ModeCheck, 13, 0},   {ModeCheck, 27, 0},   {ModeCheck, 'A', 1},
+        {ModeOption, 13, 0},  {ModeOption, 'A', 1},
+    };
+    for (const Row& row : rows) {
+        ButtonHost host(1, row.mode);
+        EventLog log;
+        log.attach(host[0]);
+        const int drawn = host[0].FaceDrawCount();
+        host[0].NotifyAccessKeyPress(row.key);
+        EXPECT_EQ(log.count("Click"), row.clicks) << row.mode << " " << row.key;
+        if (row.clicks == 0) {
+            EXPECT_FALSE(host[0].Value());
+            EXPECT_EQ(host[0].FaceDrawCount(), drawn);
+        }
+    }
+}
+
+TEST(ButtonInput, AccessKeyFromTheCaptionClicksThroughTheShortcut)
+{
+    ButtonHost host;
+    host[0].setCaption(QStringLiteral("&Altro"));
+    EventLog log;
+    log.attach(host[0]);
+    host.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.window));
+    host.window.activateWindow();
+    QTest::keyClick(&host.window, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(log.count("Click"), 1);
+}
+
+TEST(ButtonInput, DisplayAsDefaultAtRunAndDesignTime)
+{
+    struct Row {
+        bool userMode;
+        bool showFocusRect;
+        bool defaultLook;
+    };
+    const Row rows[] = {{true, false, false}, {true, true, true}, {false, false, true}, {false, true, true}};
+    for (const Row& row : rows) {
+        ButtonHost host;
+        host[0].setShowFocusRect(row.showFocusRect);
+        host[0].setAmbientUserMode(row.userMode);
+        host[0].setAmbientDisplayAsDefault(true);
+        host[0].NotifyAmbientChanged(QStringLiteral("displayasdefault"));
+        EXPECT_EQ(bool(P::flags(host[0]) & StateDefaultLook), row.defaultLook)
+            << "user mode " << row.userMode << ", focus rect " << row.showFocusRect;
+        host[0].setAmbientDisplayAsDefault(false);
+        host[0].NotifyAmbientChanged(QStringLiteral("DisplayAsDefault"));
+        EXPECT_EQ(P::flags(host[0]) & StateDefaultLook, 0);
+    }
+}
+
+TEST(ButtonInput, PaintAfterDelayDrawingDrawsAndEndsTheDelay)
+{
+    ButtonHost host;
+    host[0].DelayDrawing(true);
+    const int drawn = host[0].FaceDrawCount();
+    host[0].setCaption(QStringLiteral("x"));
+    EXPECT_EQ(host[0].FaceDrawCount(), drawn);
+    host[0].NotifyPaint();
+    EXPECT_EQ(host[0].FaceDrawCount(), drawn + 1);
+    EXPECT_FALSE(P::delayDrawing(host[0]));
+}
+
+TEST(ButtonInput, GotFocusSelectsAnOptionGroupWithoutSelection)
+{
+    ButtonHost host(2, ModeOption);
+    EventLog log;
+    log.attach(host[1]);
+    host[1].NotifyGotFocus();
+    EXPECT_TRUE(host[1].Value());
+    EXPECT_EQ(log.count("Click"), 1);
+    // With a selection in the group, focus changes nothing.
+    log.events.clear();
+    host[0].NotifyGotFocus();
+    EXPECT_FALSE(host[0].Value());
+}
+
+TEST(ButtonInput, AHandlerMayDestroyTheButton)
+{
+    auto* host = new ButtonHost(1, ModeCheck);
+    QObject::connect(&(*host)[0], &uxButtons_H::MouseUp, [&host](qint16&, qint16&, float&, float&) {
+        delete host;
+        host = nullptr;
+    });
+    uxButtons_H* b = &(*host)[0];
+    sendMouse(b, QEvent::MouseButtonPress, Qt::LeftButton);
+    b->NotifyMouseUp(1, 0, 1, 1);  // the handler ends the window and the button with it
+    EXPECT_EQ(host, nullptr);
+}
