@@ -3,6 +3,7 @@
 #include "platform/raster/Internal.h"
 
 #include <QPainter>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -142,6 +143,8 @@ void stretchBlt(Surface& dest, int x, int y, int w, int h, const Surface* source
                 std::uint32_t code)
 {
     // A negative size covers the pixels before the given corner and mirrors the picture.
+    if (w == INT_MIN || h == INT_MIN || sw == INT_MIN || sh == INT_MIN)
+        return;
     bool mirrorX = false, mirrorY = false;
     if (w < 0) { x += w; w = -w; mirrorX = !mirrorX; }
     if (h < 0) { y += h; h = -h; mirrorY = !mirrorY; }

@@ -226,7 +226,8 @@ void arc(Surface& surface, int left, int top, int right, int bottom, int xStart,
     const Pixels px(surface.bitmap());
 
     // The outline is every pixel of the filled ellipse that has a 4-neighbour outside it.
-    for (int y = box.top; y < box.bottom; ++y) {
+    // Only rows and columns of the bitmap can show anything.
+    for (int y = std::max(box.top, 0); y < std::min(box.bottom, px.height); ++y) {
         int x0, x1, ax0, ax1, bx0, bx1;
         ellipseRow(box, y, x0, x1);
         if (x1 <= x0)
@@ -234,7 +235,7 @@ void arc(Surface& surface, int left, int top, int right, int bottom, int xStart,
         ellipseRow(box, y - 1, ax0, ax1);
         ellipseRow(box, y + 1, bx0, bx1);
         const int innerL = std::max({x0 + 1, ax0, bx0}), innerR = std::min({x1 - 1, ax1, bx1});
-        for (int x = x0; x < x1; ++x) {
+        for (int x = std::max(x0, 0); x < std::min(x1, px.width); ++x) {
             if (x >= innerL && x < innerR) {
                 x = innerR - 1;
                 continue;

@@ -36,6 +36,10 @@ private:
 
 namespace {
 
+// Shapes are built row by row; rows this far from the origin are left out, so that a wild
+// coordinate costs a bounded amount of work instead of hanging the caller.
+constexpr int kRowLimit = 1 << 16;
+
 bool apply(CombineMode mode, bool a, bool b)
 {
     switch (mode) {
@@ -119,7 +123,7 @@ Region Region::fromEllipse(const Rect& box)
         return b.take();
     const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
     const double rx = r.width() / 2.0, ry = r.height() / 2.0;
-    for (int y = r.top; y < r.bottom; ++y) {
+    for (int y = std::max(r.top, -kRowLimit); y < std::min(r.bottom, kRowLimit); ++y) {
         const double dy = (y + 0.5 - cy) / ry;
         if (dy * dy > 1.0)
             continue;
@@ -148,7 +152,7 @@ Region Region::fromPolygon(std::span<const Point> points, FillMode mode)
         int dir;
     };
     std::vector<Crossing> crossings;
-    for (int y = minY; y < maxY; ++y) {
+    for (int y = std::max(minY, -kRowLimit); y < std::min(maxY, kRowLimit); ++y) {
         const double yc = y + 0.5;
         crossings.clear();
         for (std::size_t i = 0; i < points.size(); ++i) {

@@ -35,6 +35,7 @@ public:
     // A rectangle; corners in the wrong order are normalised.
     static Region fromRect(const Rect& rect);
     static Region fromRect(int left, int top, int right, int bottom) { return fromRect(Rect{left, top, right, bottom}); }
+    // Ellipses and polygons are built row by row and keep only the rows within 65536 of the origin.
     // The ellipse inscribed in the box: the pixels whose centres lie inside it.
     static Region fromEllipse(const Rect& box);
     // A closed polygon; a pixel is inside when its centre is (winding: non-zero winding number,

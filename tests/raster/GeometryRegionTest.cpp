@@ -204,3 +204,17 @@ TEST(Region, FrameIsTheOutermostRing)
             EXPECT_EQ(es.bitmap().pixel(x, y) == kBlack, edge) << x << "," << y;
         }
 }
+
+TEST(Region, WildCoordinatesCostBoundedWork)
+{
+    const Rect huge{-1000000000, -1000000000, 1000000000, 1000000000};
+    const Region e = Region::fromEllipse(huge);
+    EXPECT_TRUE(e.contains(0, 0));
+    EXPECT_FALSE(e.contains(0, 70000)) << "rows beyond the limit are left out";
+    const Point far[] = {{-1000000000, -1000000000}, {1000000000, 0}, {0, 1000000000}};
+    EXPECT_TRUE(Region::fromPolygon(far).contains(0, 0));
+
+    Surface s = rastertest::sentinelSurface(8, 8);
+    arc(s, huge.left, huge.top, huge.right, huge.bottom, 0, 0, 0, 0);
+    EXPECT_EQ(s.bitmap().pixel(4, 4), rastertest::kSentinel) << "the outline is far away";
+}
