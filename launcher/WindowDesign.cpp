@@ -1,0 +1,297 @@
+#include "launcher/WindowDesign.h"
+
+#include "controls/button/uxButtons_H.h"
+#include "launcher/ShapeWidget.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QListWidget>
+#include <QPalette>
+#include <QScreen>
+
+#include <algorithm>
+
+// The resources live in a static library: make sure they are linked in and registered.
+static void initVelmarResources() { Q_INIT_RESOURCE(velmar); }
+
+namespace launcher {
+namespace {
+
+void ensureResources()
+{
+    static const bool done = [] {
+        initVelmarResources();
+        return true;
+    }();
+    (void)done;
+}
+
+std::optional<quint32> colourOf(const QJsonValue& v)
+{
+    if (v.isString()) {
+        bool ok = false;
+        const qulonglong n = v.toString().toULongLong(&ok, 0);
+        if (ok && n <= 0xFFFFFFFFull)
+            return static_cast<quint32>(n);
+        return std::nullopt;
+    }
+    if (v.isDouble())
+        return static_cast<quint32>(static_cast<qint64>(v.toDouble()));
+    return std::nullopt;
+}
+
+// An OLE colour as Qt shows it: system colours from the application's palette.
+QColor qtColour(quint32 ole)
+{
+    if (ole & 0x80000000u) {
+        const QPalette pal = QApplication::palette();
+        switch (ole & 0xFF) {
+        case 5: return pal.color(QPalette::Base);         // window background
+        case 8: return pal.color(QPalette::Text);         // window text
+        case 15: return pal.color(QPalette::Button);      // button face
+        case 18: return pal.color(QPalette::ButtonText);  // button text
+        default: return pal.color(QPalette::Window);
+        }
+    }
+    return QColor(int(ole & 0xFF), int((ole >> 8) & 0xFF), int((ole >> 16) & 0xFF));
+}
+
+std::optional<QFont> fontOf(const QJsonValue& v)
+{
+    if (!v.isObject())
+        return std::nullopt;
+    const QJsonObject o = v.toObject();
+    QFont font(o["family"].toString(QStringLiteral("Arial")));
+    font.setPointSizeF(o["size"].toDouble(8.25));
+    font.setWeight(static_cast<QFont::Weight>(o["weight"].toInt(400)));
+    font.setItalic(o["italic"].toBool());
+    font.setUnderline(o["underline"].toBool());
+    font.setStrikeOut(o["strikeout"].toBool());
+    return font;
+}
+
+QRect pixels(const QRect& twips)
+{
+    return QRect(TwipsToPixels(twips.x()), TwipsToPixels(twips.y()), TwipsToPixels(twips.width()),
+                 TwipsToPixels(twips.height()));
+}
+
+void setColour(QWidget* widget, QPalette::ColorRole role, const QJsonValue& v)
+{
+    if (const auto c = colourOf(v)) {
+        QPalette pal = widget->palette();
+        pal.setColor(role, qtColour(*c));
+        widget->setPalette(pal);
+    }
+}
+
+void applyWindow(QWidget* window, const WindowDesign& design)
+{
+    window->setWindowTitle(design.caption);
+    if (!design.icon.isEmpty())
+        window->setWindowIcon(QIcon(design.icon));
+    // A tool window: small caption with a close box, no minimize or maximize box, and no
+    // task-bar entry.
+    window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        dialog->setSizeGripEnabled(false);
+    const QSize client(TwipsToPixels(design.clientTwips.width()), TwipsToPixels(design.clientTwips.height()));
+    if (design.sizable) {
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window->resize(client);
+    } else {
+        window->setFixedSize(client);
+    }
+    QPalette pal = window->palette();
+    pal.setColor(QPalette::Window, qtColour(design.backColor));
+    window->setPalette(pal);
+    window->setAutoFillBackground(true);
+
+    // The picture is drawn once at the top-left corner at its own size, behind every control.
+    auto* picture = window->findChild<QLabel*>(QStringLiteral("ux_BackgroundPicture"), Qt::FindDirectChildrenOnly);
+    if (!design.picture.isEmpty()) {
+        if (!picture) {
+            picture = new QLabel(window);
+            picture->setObjectName(QStringLiteral("ux_BackgroundPicture"));
+            picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+            picture->setFocusPolicy(Qt::NoFocus);
+        }
+        const QPixmap pixmap(design.picture);
+        picture->setPixmap(pixmap);
+        picture->setGeometry(QRect(QPoint(0, 0), pixmap.size()));
+        picture->lower();
+        picture->show();
+    } else if (picture) {
+        picture->hide();
+    }
+
+    // Centred on the screen the window will appear on.
+    if (QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window->move(area.center() - QPoint(client.width() / 2, client.height() / 2));
+    }
+}
+
+bool applyControl(QWidget* window, QWidget* widget, const DesignControl& control, const WindowDesign& design)
+{
+    const QJsonObject& s = control.settings;
+    const QRect geometry = pixels(control.twips);
+    if (auto* button = qobject_cast<uxButtons_H*>(widget)) {
+        button->setAmbientUserMode(true);
+        button->setAmbientDisplayName(control.name);
+        button->setAmbientBackColor(static_cast<ux::OleColor>(design.backColor));
+        button->setGeometry(geometry);
+        if (!button->ReadProperties(control.properties))
+            return false;
+    } else {
+        widget->setGeometry(geometry);
+        if (const auto font = fontOf(s["font"]))
+            widget->setFont(*font);
+        setColour(widget, QPalette::WindowText, s["foreColor"]);
+        setColour(widget, QPalette::Text, s["foreColor"]);
+        if (s.contains("backColor"))
+            setColour(widget, QPalette::Base, s["backColor"]);
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (s.contains("text"))
+                label->setText(s["text"].toString());
+            label->setAutoFillBackground(!s["transparent"].toBool(true));
+        } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+            if (s.contains("text"))
+                check->setText(s["text"].toString());
+            check->setChecked(s["value"].toInt() != 0);
+        } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+            list->setSortingEnabled(s["sorted"].toBool(false));
+        } else if (auto* shape = qobject_cast<ShapeWidget*>(widget)) {
+            if (const auto fill = colourOf(s["fillColor"]))
+                shape->setFillColor(qtColour(*fill));
+        }
+    }
+    widget->setVisible(s["visible"].toBool(true));
+    (void)window;
+    return true;
+}
+
+}  // namespace
+
+int TwipsToPixels(int twips) { return (twips + 7) / 15; }
+
+const DesignControl* WindowDesign::control(const QString& controlName) const
+{
+    for (const auto& c : controls)
+        if (c.name == controlName)
+            return &c;
+    return nullptr;
+}
+
+std::optional<WindowDesign> LoadWindowDesign(const QString& path, QString* error)
+{
+    ensureResources();
+    auto fail = [&](const QString& why) -> std::optional<WindowDesign> {
+        if (error)
+            *error = path + QStringLiteral(": ") + why;
+        return std::nullopt;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot be opened"));
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        return fail(parseError.errorString());
+    const QJsonObject root = doc.object();
+    const QJsonObject w = root["window"].toObject();
+
+    WindowDesign design;
+    design.name = w["name"].toString();
+    design.caption = w["caption"].toString();
+    design.clientTwips = QSize(w["clientWidth"].toInt(), w["clientHeight"].toInt());
+    if (design.clientTwips.isEmpty())
+        return fail(QStringLiteral("no client size"));
+    design.sizable = w["border"].toString() == QLatin1String("sizableToolWindow");
+    design.backColor = colourOf(w["backColor"]).value_or(0x8000000F);
+    design.picture = w["picture"].toString();
+    design.icon = w["icon"].toString();
+    for (const QJsonValue& v : root["stacking"].toArray())
+        design.stacking << v.toString();
+
+    for (const QJsonValue& v : root["controls"].toArray()) {
+        const QJsonObject o = v.toObject();
+        DesignControl control;
+        control.name = o["name"].toString();
+        control.kind = o["kind"].toString();
+        if (control.name.isEmpty() || control.kind.isEmpty())
+            return fail(QStringLiteral("a control without name or kind"));
+        control.twips = QRect(o["left"].toInt(), o["top"].toInt(), o["width"].toInt(), o["height"].toInt());
+        control.tabIndex = o["tabIndex"].toInt(-1);
+        control.settings = o;
+        if (o.contains("properties")) {
+            QString bagError;
+            auto bag = PropertyBag::fromJson(o["properties"].toArray(), &bagError);
+            if (!bag)
+                return fail(control.name + QStringLiteral(": ") + bagError);
+            control.properties = std::move(*bag);
+        }
+        design.controls.push_back(std::move(control));
+    }
+    return design;
+}
+
+bool ApplyWindowDesign(QWidget* window, const QString& path, QString* error)
+{
+    const auto design = LoadWindowDesign(path, error);
+    if (!design || !window)
+        return false;
+    QStringList problems;
+    applyWindow(window, *design);
+
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+    for (const DesignControl& control : design->controls) {
+        QWidget* widget = window->findChild<QWidget*>(control.name);
+        if (!widget) {
+            problems << control.name + QStringLiteral(": not in the window");
+            continue;
+        }
+        if (!applyControl(window, widget, control, *design))
+            problems << control.name + QStringLiteral(": its settings could not be read");
+        // Creation order is the stacking order: later controls lie in front.
+        widget->raise();
+        if (control.tabIndex >= 0 && widget->focusPolicy() != Qt::NoFocus)
+            tabOrder.emplace_back(control.tabIndex, widget);
+    }
+    // The busy display and similar groups: the named stacking, front to back.
+    for (auto it = design->stacking.crbegin(); it != design->stacking.crend(); ++it)
+        if (QWidget* widget = window->findChild<QWidget*>(*it))
+            widget->raise();
+
+    std::stable_sort(tabOrder.begin(), tabOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+    // The first visible control in tab order has the focus when the window opens.
+    for (const auto& [index, widget] : tabOrder) {
+        if (!widget->isHidden() && widget->isEnabled()) {
+            widget->setFocus();
+            break;
+        }
+    }
+    if (error && !problems.isEmpty())
+        *error = problems.join(QStringLiteral("; "));
+    return problems.isEmpty();
+}
+
+QIcon ProgramIcon()
+{
+    ensureResources();
+    return QIcon(QStringLiteral(":/velmar/velmar.ico"));
+}
+
+}  // namespace launcher

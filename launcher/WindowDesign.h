@@ -1,0 +1,59 @@
+#pragma once
+// Window designs: each of the three windows is laid out by a design kept as data in the
+// program's resources (":/velmar/<Form>.json"). A window creates its controls under their
+// design names; applying the design then gives the window its settings (caption, icon, tool
+// window without task-bar entry, fixed or sizable client area, centred start, background
+// colour and picture) and every named control its place, size, text, font, colours,
+// visibility, tab order and stacking. Each button gets its stored settings through
+// ReadProperties from its property bag.
+//
+// Design units are twips: 15 twips are one pixel.
+
+#include "controls/button/PropertyBag.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+namespace launcher {
+
+struct DesignControl {
+    QString name;
+    QString kind;     // "uxButtons_H", "label", "checkbox", "listbox", "shape"
+    QRect twips;      // left, top, width, height in twips
+    QJsonObject settings;  // the rest of the control's entry
+    int tabIndex = -1;     // -1 for controls that take no focus
+    PropertyBag properties;  // buttons only
+};
+
+struct WindowDesign {
+    QString name;
+    QString caption;
+    QSize clientTwips;
+    bool sizable = false;
+    quint32 backColor = 0x8000000F;
+    QString picture;  // resource path, empty for none
+    QString icon;     // resource path, empty for none
+    std::vector<DesignControl> controls;  // in load order
+    QStringList stacking;                 // front to back
+
+    const DesignControl* control(const QString& controlName) const;
+};
+
+// Twips to pixels, to the nearest pixel.
+int TwipsToPixels(int twips);
+
+// Reads a design; std::nullopt and a reason in *error when it is missing or malformed.
+std::optional<WindowDesign> LoadWindowDesign(const QString& path, QString* error = nullptr);
+
+// Applies the design at path to window. Controls of the design that the window lacks are
+// reported in *error and skipped; the rest is applied. Answers false on any such problem.
+bool ApplyWindowDesign(QWidget* window, const QString& path, QString* error = nullptr);
+
+// The program's icon set from the resources.
+QIcon ProgramIcon();
+
+}  // namespace launcher
