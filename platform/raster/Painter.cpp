@@ -2,7 +2,9 @@
 
 #include "platform/raster/Internal.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstdlib>
 #include <numbers>
 
@@ -90,7 +92,7 @@ public:
         }
     }
 
-private:
+    // One pixel of the stroke: drawn, or a gap of the pattern.
     void pixel(int x, int y)
     {
         bool on = true;
@@ -114,6 +116,7 @@ private:
         fillWord(s_, {x0, y0, x0 + width_, y0 + width_}, word_);
     }
 
+private:
     Surface& s_;
     Pixels px_;
     std::uint32_t word_;
@@ -222,10 +225,17 @@ void arc(Surface& surface, int left, int top, int right, int bottom, int xStart,
     double sweep = a1 - a0;
     if (sweep < 0)
         sweep += 2 * std::numbers::pi;
-    const std::uint32_t word = deviceWord(surface, surface.pen().colour);
     const Pixels px(surface.bitmap());
 
     // The outline is every pixel of the filled ellipse that has a 4-neighbour outside it.
+    // Pixels are collected with their angle from the start ray, so that a dashed or dotted
+    // pen runs its pattern counter-clockwise along the curve.
+    struct OutlinePixel {
+        double angle;
+        int x;
+        int y;
+    };
+    std::vector<OutlinePixel> outline;
     // Only rows and columns of the bitmap can show anything.
     for (int y = std::max(box.top, 0); y < std::min(box.bottom, px.height); ++y) {
         int x0, x1, ax0, ax1, bx0, bx1;
@@ -240,16 +250,18 @@ void arc(Surface& surface, int left, int top, int right, int bottom, int xStart,
                 x = innerR - 1;
                 continue;
             }
-            if (!whole) {
-                double a = angleOf(x + 0.5, y + 0.5, cx, cy) - a0;
-                if (a < 0)
-                    a += 2 * std::numbers::pi;
-                if (a > sweep)
-                    continue;
-            }
-            plot(surface, px, x, y, word);
+            double a = angleOf(x + 0.5, y + 0.5, cx, cy) - a0;
+            if (a < 0)
+                a += 2 * std::numbers::pi;
+            if (!whole && a > sweep)
+                continue;
+            outline.push_back({a, x, y});
         }
     }
+    std::sort(outline.begin(), outline.end(), [](const OutlinePixel& p, const OutlinePixel& q) { return p.angle < q.angle; });
+    LineStroker stroker(surface);
+    for (const OutlinePixel& p : outline)
+        stroker.pixel(p.x, p.y);
 }
 
 void fillRegion(Surface& surface, const Region& region, const Brush& brush)

@@ -29,7 +29,8 @@ inline void rectangle(Surface& surface, const Rect& r) { rectangle(surface, r.le
 
 // The outline of the ellipse inscribed in (left, top, right, bottom), right and bottom exclusive,
 // counter-clockwise from the ray towards (xStart, yStart) to the ray towards (xEnd, yEnd).
-// Equal rays draw the whole ellipse. Drawn in the selected pen's colour (always solid).
+// Equal rays draw the whole ellipse. Drawn in the selected pen's colour; a dashed or dotted pen
+// runs its pattern counter-clockwise from the start ray.
 void arc(Surface& surface, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
 
 // Fills the rectangle (right/bottom exclusive) with a brush, no outline (FillRect).

@@ -175,6 +175,32 @@ TEST(Painter, FullArcIsTheEllipseOutline)
         EXPECT_EQ(s.bitmap().pixel(11, y), rastertest::kSentinel) << "column 11 is outside the box";
 }
 
+TEST(Painter, DottedArcAlternatesAlongTheCurve)
+{
+    // As a flat elliptic button shows itself in a window design: a dotted ellipse.
+    Surface solid = sentinelSurface(30, 20);
+    solid.selectPen(Pen{PenStyle::Solid, 1, kRed});
+    arc(solid, 0, 0, 29, 19, 0, 0, 0, 0);
+    Surface dotted = sentinelSurface(30, 20);
+    dotted.selectPen(Pen::fromStyle(2, 1, kRed));
+    dotted.setBackgroundColour(kBlue);
+    dotted.setBackgroundMode(BackgroundMode::Opaque);
+    arc(dotted, 0, 0, 29, 19, 0, 0, 0, 0);
+    int outline = 0, on = 0, gaps = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool onOutline = solid.bitmap().pixel(x, y) == kRed;
+            outline += onOutline;
+            on += dotted.bitmap().pixel(x, y) == kRed;
+            gaps += dotted.bitmap().pixel(x, y) == kBlue;
+            if (!onOutline) {
+                EXPECT_EQ(dotted.bitmap().pixel(x, y), rastertest::kSentinel) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(on + gaps, outline) << "every outline pixel is a dot or a gap";
+    EXPECT_NEAR(on, outline / 2, 3) << "three on, three off";
+}
+
 TEST(Painter, PartialArcRunsCounterClockwise)
 {
     // From the ray to the right to the ray upwards: only the top-right quarter.
