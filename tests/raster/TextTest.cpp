@@ -228,3 +228,27 @@ TEST(Text, MultipleLinesAdvanceByTheCellHeight)
     // The second line's cell starts right below the first.
     EXPECT_FALSE(s.bitmap().pixel(0, lh) == rastertest::kSentinel);
 }
+
+TEST(Text, SingleLineVerticalPlacement)
+{
+    struct Case {
+        unsigned format;
+        int expectedTop;  // for a rectangle from y 10 to 50
+    };
+    Surface probe = textSurface(1, 1);
+    const int lh = probe.font().height();
+    const Case cases[] = {
+        {dt::SingleLine, 10},
+        {dt::SingleLine | dt::VCenter, 10 + (40 - lh) / 2},
+        {dt::SingleLine | dt::Bottom, 50 - lh},
+        {dt::VCenter, 10},  // only single lines are placed vertically
+    };
+    for (const Case& c : cases) {
+        Surface s = textSurface(100, 60);
+        s.setBackgroundMode(BackgroundMode::Opaque);
+        s.setBackgroundColour(kWhite);
+        drawText(s, QStringLiteral("SOS"), Rect{0, 10, 100, 50}, c.format);
+        EXPECT_EQ(changedBox(s).top, c.expectedTop) << "format 0x" << std::hex << c.format;
+        EXPECT_EQ(changedBox(s).bottom, c.expectedTop + lh);
+    }
+}
