@@ -242,4 +242,60 @@ TEST_F(StyleTest, ThinEdgeDisabledCaptionIsEngraved)
     EXPECT_FALSE(pixelsOf(kWhite).empty());
 }
 
+TEST_F(StyleTest, DisabledCheckButtonCaptionIsFlatGrey)
+{
+    setUpStyle(StyleThinEdge, QStringLiteral("Continua"));
+    button.setMode(ModeCheck);
+    const auto enabled = pixelsOf(kWhite);
+    ASSERT_FALSE(enabled.empty());
+    button.setEnabled(false);
+    EXPECT_EQ(pixelsOf(kGrey), enabled);
+    EXPECT_TRUE(pixelsOf(kWhite).empty());
+}
+
+TEST_F(StyleTest, RaisedCaptionHasShadesAboveAndBelow)
+{
+    setUpStyle(StyleThinEdge, QStringLiteral("HELP"));
+    const auto flat = pixelsOf(kWhite);
+    ASSERT_FALSE(flat.empty());
+    button.setCaptionStyle(CaptionRaised);
+    const auto main = pixelsOf(kWhite);
+    const auto lighter = pixelsOf(ShiftColor(kGreen, 40));
+    const auto darker = pixelsOf(ShiftColor(kGreen, -40));
+    ASSERT_FALSE(main.empty());
+    ASSERT_FALSE(lighter.empty());
+    ASSERT_FALSE(darker.empty());
+    const auto top = [](const std::set<std::pair<int, int>>& s) {
+        int y = 1000;
+        for (const auto& p : s)
+            y = std::min(y, p.second);
+        return y;
+    };
+    const auto bottom = [](const std::set<std::pair<int, int>>& s) {
+        int y = -1;
+        for (const auto& p : s)
+            y = std::max(y, p.second);
+        return y;
+    };
+    // The caption rectangle grew by 2 for the effect and the main text sits one pixel lower
+    // than the rectangle; the lighter copy is a pixel up-left, the darker one down-right.
+    EXPECT_EQ(top(lighter), top(main) - 1);
+    EXPECT_EQ(bottom(darker), bottom(main) + 1);
+}
+
+TEST_F(StyleTest, FocusOutlineGoesAroundThePictureWhenThereIsNoCaption)
+{
+    setUpStyle(StyleHighlightFrame);
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    button.setPicture(makePicture(image));
+    ASSERT_EQ(Probe::pictureRect(button), (RectL{4, 12, 20, 28}));
+    Probe::stateFlags(button) |= StateDefaultLook;
+    Probe::drawButton(button);
+    const RgbValue lavender = rgb(153, 153, 204);
+    EXPECT_EQ(at(3, 11), lavender);
+    EXPECT_EQ(at(20, 28), lavender);
+    EXPECT_EQ(at(12, 20), rgb(255, 0, 0));  // the picture itself
+}
+
 }  // namespace
