@@ -42,7 +42,8 @@ QLabel* makeLabel(QLabel* label, const QRect& geometry, const QFont& font, const
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
     label->setPalette(pal);
-    label->setAutoFillBackground(false);  // transparent background
+    label->setForegroundRole(QPalette::WindowText);  // not the parent's button-text role
+    label->setAutoFillBackground(false);              // transparent background
     label->setVisible(visible);
     return label;
 }
@@ -53,7 +54,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("  Assistenza Remota Velmar 4.0"));
     setFixedSize(6135 / kTwipsPerPixel, 6030 / kTwipsPerPixel);  // 409 x 402
-    setBackgroundRole(QPalette::Button);
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));  // the button-face colour
+    setPalette(face);
     setAutoFillBackground(true);
 
     Check1 = new QCheckBox(QStringLiteral("Check1"), this);
@@ -107,6 +110,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setTabOrder(uxButtons_H1, uxButtons_H3);
 
     progressSink_ = std::make_unique<WidgetProgressSink>(Shape1, Label4);
+    ConnectLaunchHandlers();
 }
 
 Form1::~Form1() = default;

@@ -44,7 +44,16 @@ public:
     QLabel* Label4 = nullptr;         // busy display: percentage on the bar
 
     // Click handlers and the tool launch live in Form1_Launch.cpp.
+    void uxButtons_H4_Click();  // HELP: section 1
+    void uxButtons_H1_Click();  // SOS: section 2
+    void uxButtons_H3_Click();  // "Altro": the alternative tools, once the clause is accepted
+    void Label2_Click();        // opens the web site
+    // Asks for the acceptance, then starts the tool of ToolSection: the local copy when it has
+    // the configured version, otherwise a fresh copy fetched with progress.
+    void LaunchTool();
 
 private:
+    void ConnectLaunchHandlers();  // Form1_Launch.cpp
+
     std::unique_ptr<WidgetProgressSink> progressSink_;
 };

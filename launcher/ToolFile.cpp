@@ -2,7 +2,6 @@
 
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -43,17 +42,6 @@ bool MatchesSha256(const QString& path, const QString& expected)
     }
     const QString actual = FileSha256(path);
     return !actual.isEmpty() && actual.compare(expected, Qt::CaseInsensitive) == 0;
-}
-
-void CreateDataFolder(const QString& path)
-{
-    if (path.isEmpty() || QFileInfo(path).isDir())
-        return;
-    if (!QDir().mkdir(path))
-        return;
-#ifndef Q_OS_WIN
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-#endif
 }
 
 void MakeOwnerExecutable(const QString& path)

@@ -26,10 +26,6 @@ QString FileSha256(const QString& path);
 // expected value matches nothing, so a mistyped key never lets a copy start unchecked.
 bool MatchesSha256(const QString& path, const QString& expected);
 
-// Makes the data folder if it is missing; on Linux it is created readable by its owner only.
-// Failure is silent: the callers go on and their later steps fail on their own.
-void CreateDataFolder(const QString& path);
-
 // Lets only the file's owner read, write and run it (Linux); no effect when it is missing.
 void MakeOwnerExecutable(const QString& path);
 

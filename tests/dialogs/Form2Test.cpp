@@ -9,7 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using testing_support::WhenModal;
+using testsupport::ModalDriver;
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST(Form2, EachWayOfLeavingSetsTheFlag)
         QCheckBox flag;
         flag.setChecked(c.flagBefore);
         bool sawFreshDialog = false;
-        WhenModal([&](QWidget* modal) {
+        ModalDriver driver([&](QWidget* modal) {
             auto* dialog = qobject_cast<Form2*>(modal);
             ASSERT_NE(dialog, nullptr);
             sawFreshDialog = !dialog->Check1->isChecked() && !dialog->uxButtons_H1->Enabled();
@@ -96,6 +96,7 @@ TEST(Form2, EachWayOfLeavingSetsTheFlag)
             }
         });
         Form2::ShowModal(&flag);
+        EXPECT_EQ(driver.seen(), 1) << c.name;
         EXPECT_TRUE(sawFreshDialog) << c.name;
         EXPECT_EQ(flag.isChecked(), c.flagAfter) << c.name;
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.name;

@@ -1,6 +1,8 @@
 #pragma once
-// Runs a test's hands on the next modal dialog: the callback is called with the dialog once
-// it runs its modal loop, so the test can tick, press or close it like a user.
+// A test's hands on modal dialogs: while the driver lives, every modal dialog that starts its
+// loop is handed to the callback once, so the test can tick, press or close it like a user.
+// A dialog nobody expected is still closed (by the callback or, failing that, by the driver),
+// so a wrong path shows up as a failed expectation instead of a hung test.
 
 #include <QApplication>
 #include <QPointer>
@@ -9,18 +11,40 @@
 
 #include <functional>
 
-namespace testing_support {
+namespace testsupport {
 
-inline void WhenModal(std::function<void(QWidget*)> act, int attempts = 200)
-{
-    QTimer::singleShot(0, qApp, [act = std::move(act), attempts]() mutable {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            act(modal);
+class ModalDriver {
+public:
+    explicit ModalDriver(std::function<void(QWidget*)> act) : act_(std::move(act))
+    {
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+    }
+    ModalDriver(const ModalDriver&) = delete;
+    ModalDriver& operator=(const ModalDriver&) = delete;
+
+    // How many dialogs the driver has handled.
+    int seen() const { return seen_; }
+
+private:
+    void poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == last_)
             return;
-        }
-        if (attempts > 0)
-            WhenModal(std::move(act), attempts - 1);
-    });
-}
+        last_ = modal;
+        ++seen_;
+        QPointer<QWidget> guard(modal);
+        act_(modal);
+        if (guard && guard == QApplication::activeModalWidget() && guard->isVisible())
+            guard->close();
+    }
 
-}  // namespace testing_support
+    std::function<void(QWidget*)> act_;
+    QTimer timer_;
+    QPointer<QWidget> last_;
+    int seen_ = 0;
+};
+
+}  // namespace testsupport

@@ -2,7 +2,6 @@
 
 #include "launcher/ToolFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -74,28 +73,21 @@ TEST(ToolFile, DigestCheck)
     EXPECT_EQ(launcher::FileSha256(dir.filePath("missing.exe")), "");
 }
 
-TEST(ToolFile, FolderAndToolAreForTheOwnerOnly)
+TEST(ToolFile, ToolIsForItsOwnerOnly)
 {
     QTemporaryDir dir;
-    const QString folder = dir.filePath("Velmarassist");
-    launcher::CreateDataFolder(folder);
-    ASSERT_TRUE(QFileInfo(folder).isDir());
     const auto ownerAll = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    EXPECT_EQ(QFile::permissions(folder) & (ownerAll | others), ownerAll);
-    launcher::CreateDataFolder(folder);  // an existing folder is left alone
-    EXPECT_TRUE(QFileInfo(folder).isDir());
-
-    const QString tool = folder + "/tool.exe";
+    const QString tool = dir.filePath("tool.exe");
     QFile file(tool);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     launcher::MakeOwnerExecutable(tool);
     EXPECT_EQ(QFile::permissions(tool) & (ownerAll | others), ownerAll);
-    launcher::MakeOwnerExecutable(folder + "/missing.exe");
-    EXPECT_FALSE(QFileInfo::exists(folder + "/missing.exe"));
+    launcher::MakeOwnerExecutable(dir.filePath("missing.exe"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing.exe")));
 }
 
 }  // namespace

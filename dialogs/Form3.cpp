@@ -1,0 +1,218 @@
+#include "dialogs/Form3.h"
+
+#include "controls/button/uxButtons_H.h"
+#include "dialogs/DialogSupport.h"
+#include "launcher/LauncherState.h"
+#include "launcher/ShapeWidget.h"
+#include "launcher/ToolFile.h"
+#include "launcher/ToolTransfers.h"
+#include "launcher/WidgetProgressSink.h"
+#include "platform/Files.h"
+#include "platform/Messages.h"
+#include "platform/Shell.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+
+using dialogs::TwipsRect;
+
+namespace {
+
+const QColor kGreen(0, 131, 63);
+const QColor kSilver(192, 192, 192);
+
+QPointer<Form3>& openDialog()
+{
+    static QPointer<Form3> dialog;
+    return dialog;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+                  const QString& family, double points)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    QFont font(family);
+    font.setPointSizeF(points);
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(pal);
+    label->setAutoFillBackground(false);
+    label->hide();
+    return label;
+}
+
+}  // namespace
+
+Form3* Form3::ShowModeless()
+{
+    QPointer<Form3>& dialog = openDialog();
+    if (!dialog) {
+        dialog = new Form3();
+        dialog->Form_Load();
+    }
+    dialog->unloadPending = false;
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
+}
+
+Form3* Form3::Instance() { return openDialog(); }
+
+Form3::Form3() : QWidget(nullptr)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("  Assistenze Alternative"));
+    // Fixed tool window with a close box only; it has no task-bar entry.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(TwipsRect(1080, 360, 3855, 1950));
+    List1->setFont(QFont(QStringLiteral("Arial"), 12));
+    QPalette listPal = List1->palette();
+    listPal.setColor(QPalette::Text, kGreen);
+    List1->setPalette(listPal);
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    uxButtons_H4 = new uxButtons_H(this);
+    uxButtons_H4->setObjectName(QStringLiteral("uxButtons_H4"));
+    uxButtons_H4->setGeometry(TwipsRect(1320, 2760, 1455, 735));
+    uxButtons_H4->setCaption(QStringLiteral("Download"));
+
+    uxButtons_H1 = new uxButtons_H(this);
+    uxButtons_H1->setObjectName(QStringLiteral("uxButtons_H1"));
+    uxButtons_H1->setGeometry(TwipsRect(3240, 2760, 1455, 735));
+    uxButtons_H1->setCaption(QStringLiteral("Annulla"));
+
+    List2 = new QListWidget(this);
+    List2->setObjectName(QStringLiteral("List2"));
+    List2->setGeometry(TwipsRect(5160, 960, 975, 2010));
+    List2->hide();
+
+    // The busy display, back to front: track, bar, label and percentage.
+    Shape2 = new ShapeWidget(this, kSilver);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setGeometry(TwipsRect(240, 3960, 5655, 375));
+    Shape2->hide();
+    Shape1 = new ShapeWidget(this, kGreen);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(TwipsRect(240, 3960, 3615, 375));
+    Shape1->hide();
+    Label3 = makeLabel(this, "Label3", QStringLiteral("Attendere prego, download in corso..."),
+                       TwipsRect(360, 3720, 3015, 255), QStringLiteral("Arial"), 8.25);
+    Label4 = makeLabel(this, "Label4", QStringLiteral("1%"), TwipsRect(360, 4000, 735, 255),
+                       QStringLiteral("Arial Narrow"), 8.25);
+    Label4->raise();
+
+    setTabOrder(List1, uxButtons_H4);
+    setTabOrder(uxButtons_H4, uxButtons_H1);
+    List1->setFocus();
+
+    sink = std::make_unique<WidgetProgressSink>(Shape1, Label4);
+
+    connect(uxButtons_H4, &uxButtons_H::Click, this, &Form3::uxButtons_H4_Click);
+    connect(uxButtons_H1, &uxButtons_H::Click, this, &Form3::uxButtons_H1_Click);
+    // No launch may start inside a running transfer, this dialog's or the main window's.
+    connect(&launcher::ToolTransfers::instance(), &launcher::ToolTransfers::runningChanged, this,
+            [this](bool running) { SetButtonsEnabled(!running); });
+    SetButtonsEnabled(!launcher::ToolTransfers::instance().running());
+
+    dialogs::PlaceCentred(this, 6135, 4710);
+    setFixedSize(size());
+}
+
+Form3::~Form3() = default;
+
+void Form3::Form_Load()
+{
+    using namespace launcher;
+    if (!DirExists(DataFolder))
+        platform::createFolder(DataFolder);  // a failure shows later as empty lists
+    for (int section = 3; section <= 10; ++section) {
+        List1->addItem(ReadIni(IniPath(), QString::number(section), QStringLiteral("nome")));
+        List2->addItem(ReadIni(IniPath(), QString::number(section), QStringLiteral("eseguibile")));
+    }
+}
+
+int Form3::SelectedRow() const
+{
+    // The current row alone is not a choice: the list makes its first row current when it
+    // gets the focus, without selecting it.
+    const QList<QListWidgetItem*> selected = List1->selectedItems();
+    return selected.isEmpty() ? -1 : List1->row(selected.first());
+}
+
+void Form3::uxButtons_H4_Click()
+{
+    using namespace launcher;
+    if (ToolTransfers::instance().running())
+        return;
+    const int row = SelectedRow();
+    if (row < 0 || row >= List2->count())
+        return;
+    const QString exe = List2->item(row)->text();
+    if (exe.isEmpty())
+        return;
+    // Only a plain file name may come from the configuration: anything else could reach
+    // outside the data folder.
+    if (!IsPlainFileName(exe) || !HttpExists(BaseUrl + exe)) {
+        platform::showMessage(QStringLiteral("File inesistente sul Server"));
+        return;
+    }
+    const QString localPath = LocalPath(exe);
+    const QString expectedSha = ReadIni(IniPath(), QString::number(row + 3), QStringLiteral("sha256"));
+
+    bool startIt = false;
+    {
+        // Closing the dialog meanwhile only hides it: the transfer writes into its sink and
+        // the dialog is unloaded once the transfer is over.
+        ++transfersRunning;
+        ToolTransferScope transfer;
+        ToolDownload download(localPath, expectedSha);
+        {
+            BusyDisplay busy(Label3, Shape1, Shape2, Label4);
+            download.Run(BaseUrl + exe, *sink);
+        }
+        --transfersRunning;
+        startIt = download.Install();
+    }
+    if (startIt) {
+        MakeOwnerExecutable(localPath);
+        const quintptr owner = unloadPending ? 0 : quintptr(winId());
+        platform::shell().open(owner, QStringLiteral("open"), localPath, platform::SwShow);
+    }
+    if (unloadPending) {
+        openDialog() = nullptr;  // the next "Altro" loads a new dialog
+        deleteLater();
+    }
+}
+
+void Form3::uxButtons_H1_Click() { close(); }
+
+void Form3::closeEvent(QCloseEvent* event)
+{
+    if (transfersRunning > 0) {
+        unloadPending = true;
+        event->ignore();
+        hide();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void Form3::SetButtonsEnabled(bool enabled)
+{
+    uxButtons_H4->setEnabled(enabled);
+    uxButtons_H1->setEnabled(enabled);
+}

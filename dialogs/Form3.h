@@ -1,0 +1,52 @@
+#pragma once
+// The alternative-assistance dialog: lists the further tools of configuration sections "3" to
+// "10" by name, and fetches and starts the one selected on "Download". It is modeless and
+// there is at most one: showing it while it is open brings it to the front as it is.
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QListWidget;
+class ShapeWidget;
+class WidgetProgressSink;
+class uxButtons_H;
+
+class Form3 : public QWidget {
+    Q_OBJECT
+public:
+    // Loads and shows the dialog, or brings the open one to the front with its lists and
+    // selection unchanged. Returns the dialog.
+    static Form3* ShowModeless();
+    // The open dialog, or nullptr.
+    static Form3* Instance();
+
+    ~Form3() override;
+
+    QListWidget* List1 = nullptr;       // tool names, sections "3" to "10"
+    QListWidget* List2 = nullptr;       // hidden: their executables, paired by position
+    uxButtons_H* uxButtons_H4 = nullptr;  // "Download"
+    uxButtons_H* uxButtons_H1 = nullptr;  // "Annulla"
+    QLabel* Label3 = nullptr;           // busy display: "Attendere prego, download in corso..."
+    QLabel* Label4 = nullptr;           // busy display: percentage on the bar
+    ShapeWidget* Shape2 = nullptr;      // busy display: grey track
+    ShapeWidget* Shape1 = nullptr;      // busy display: green progress bar
+
+    WidgetProgressSink& progressSink() { return *sink; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Form3();
+    void Form_Load();
+    void uxButtons_H4_Click();
+    void uxButtons_H1_Click();
+    void SetButtonsEnabled(bool enabled);
+    int SelectedRow() const;
+
+    std::unique_ptr<WidgetProgressSink> sink;
+    int transfersRunning = 0;   // transfers of this dialog in progress
+    bool unloadPending = false;  // closed during a transfer: unload once it has ended
+};

@@ -1,0 +1,208 @@
+// The alternative-assistance dialog: its lists, the download of the selected tool, and what
+// happens when it is shown again or closed while its transfer runs.
+
+#include "LaunchFixture.h"
+
+#include "controls/button/uxButtons_H.h"
+#include "launcher/Form1.h"
+#include "launcher/ShapeWidget.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+
+namespace launchtest {
+namespace {
+
+using platform::ShellCall;
+
+const std::string kSections3And5 =
+    "[1]\nnome=HELP\n[3]\nnome=Strumento tre\neseguibile=tre.exe\n[5]\nnome=Strumento cinque\neseguibile=cinque.exe\n";
+
+QStringList texts(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+class Form3Test : public LaunchTest {
+protected:
+    Form3* open()
+    {
+        Form3* dialog = Form3::ShowModeless();
+        EXPECT_NE(dialog, nullptr);
+        return dialog;
+    }
+    void select(Form3* dialog, int row) { dialog->List1->setCurrentRow(row); }
+    void download(Form3* dialog) { QTest::mouseClick(dialog->uxButtons_H4, Qt::LeftButton); }
+};
+
+TEST_F(Form3Test, ListsHoldEightEntriesInSectionOrder)
+{
+    writeIni(kSections3And5);
+    Form3* dialog = open();
+    EXPECT_EQ(dialog->windowTitle(), "  Assistenze Alternative");
+    EXPECT_EQ(dialog->size(), QSize(409, 314));
+    EXPECT_EQ(texts(dialog->List1),
+              QStringList({"Strumento tre", "", "Strumento cinque", "", "", "", "", ""}));
+    EXPECT_EQ(texts(dialog->List2), QStringList({"tre.exe", "", "cinque.exe", "", "", "", "", ""}));
+    EXPECT_FALSE(dialog->List1->isHidden());
+    EXPECT_TRUE(dialog->List2->isHidden());
+    for (QWidget* w : {static_cast<QWidget*>(dialog->Label3), static_cast<QWidget*>(dialog->Label4),
+                       static_cast<QWidget*>(dialog->Shape1), static_cast<QWidget*>(dialog->Shape2)})
+        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+}
+
+TEST_F(Form3Test, WithoutConfigurationTheListsAreEmptyEntriesAndTheFolderIsMade)
+{
+    Form3* dialog = open();
+    EXPECT_EQ(texts(dialog->List1), QStringList(8, QString()));
+    EXPECT_EQ(texts(dialog->List2), QStringList(8, QString()));
+    EXPECT_TRUE(QFileInfo(launcher::DataFolder).isDir());
+    EXPECT_TRUE(OwnerOnly(launcher::DataFolder));
+}
+
+TEST_F(Form3Test, DownloadFetchesAndStartsTheSelectedTool)
+{
+    writeIni(kSections3And5);
+    writeLocal("cinque.exe", "old copy");
+    const std::string body(10000, 'c');
+    server.setFile("cinque.exe", body);
+    Form1 mainWindow;
+    Form3* dialog = open();
+    BusyLog busy({dialog->Label3, dialog->Shape1, dialog->Shape2, dialog->Label4});
+    BusyLog mainBusy({mainWindow.Label3, mainWindow.Shape1, mainWindow.Shape2, mainWindow.Label4});
+    select(dialog, 2);
+
+    download(dialog);
+
+    EXPECT_EQ(requests().front(), "HEAD /assistenza/cinque.exe");
+    EXPECT_EQ(testsupport::readFile(local("cinque.exe")), body);
+    EXPECT_EQ(busy.entries, kBusyShowAndHide);
+    EXPECT_TRUE(mainBusy.entries.empty());
+    EXPECT_EQ(dialog->Label4->text(), "100%");
+    EXPECT_EQ(dialog->Shape1->width(), 5600 / 15);
+    ASSERT_EQ(shell.calls.size(), 1u);
+    EXPECT_EQ(shell.calls[0].kind, ShellCall::Open);
+    EXPECT_EQ(shell.calls[0].target, local("cinque.exe"));
+    EXPECT_EQ(shell.calls[0].owner, quintptr(dialog->winId()));
+    EXPECT_EQ(shell.calls[0].showCommand, platform::SwShow);
+    EXPECT_TRUE(OwnerOnly(local("cinque.exe")));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(dialog->isVisible());  // the dialog stays open after a launch
+}
+
+TEST_F(Form3Test, NothingToDownloadOrNotOnTheServer)
+{
+    writeIni(kSections3And5 + "[6]\nnome=Fuori\neseguibile=../fuori.exe\n[7]\nnome=Sparito\neseguibile=sparito.exe\n");
+    Form3* dialog = open();
+    struct Case {
+        const char* name;
+        int row;  // -1: no selection
+        QStringList messages;
+        size_t heads;
+    } const cases[] = {
+        {"no selection", -1, {}, 0},
+        {"empty entry", 1, {}, 0},
+        {"a name that leaves the folder", 3, {"File inesistente sul Server"}, 0},
+        {"not on the server", 4, {"File inesistente sul Server"}, 1},
+    };
+    for (const Case& c : cases) {
+        server.clearLog();
+        messages.recorded.clear();
+        dialog->List1->clearSelection();
+        if (c.row >= 0)
+            select(dialog, c.row);
+        download(dialog);
+        EXPECT_EQ(messages.texts(), c.messages) << c.name;
+        EXPECT_EQ(requests().size(), c.heads) << c.name;
+    }
+    dialog->List1->setFocus();  // focus makes a row current without choosing it
+    dialog->List1->clearSelection();
+    download(dialog);
+    EXPECT_TRUE(shell.calls.empty());
+    EXPECT_FALSE(QFileInfo::exists(temp.path() + "/fuori.exe"));
+}
+
+TEST_F(Form3Test, ShowingAgainBringsTheOpenDialogWithItsSelection)
+{
+    writeIni(kSections3And5);
+    Form3* dialog = open();
+    select(dialog, 2);
+    writeIni("[3]\nnome=Cambiato\n");
+    Form3* again = open();
+    EXPECT_EQ(again, dialog);
+    EXPECT_EQ(again->List1->currentRow(), 2);
+    EXPECT_EQ(again->List1->item(0)->text(), "Strumento tre");  // not filled anew
+    EXPECT_EQ(again->List1->count(), 8);
+
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Form3::Instance(), nullptr);
+    EXPECT_EQ(open()->List1->item(0)->text(), "Cambiato");  // a new load reads the file again
+}
+
+TEST_F(Form3Test, DigestMismatchKeepsThePreviousCopy)
+{
+    const std::string good = "the real tool";
+    const std::string sha =
+        QCryptographicHash::hash(QByteArray::fromStdString(good), QCryptographicHash::Sha256).toHex().toStdString();
+    writeIni("[4]\nnome=Quattro\neseguibile=quattro.exe\nsha256=" + sha + "\n");
+    writeLocal("quattro.exe", "previous");
+    server.setFile("quattro.exe", "something else");
+    Form3* dialog = open();
+    select(dialog, 1);
+    download(dialog);
+    EXPECT_EQ(messages.texts(), QStringList{"Il file scaricato non è integro: avvio annullato"});
+    EXPECT_EQ(testsupport::readFile(local("quattro.exe")), "previous");
+    EXPECT_TRUE(shell.calls.empty());
+
+    server.setFile("quattro.exe", good);
+    download(dialog);
+    EXPECT_EQ(testsupport::readFile(local("quattro.exe")), good);
+    EXPECT_EQ(shell.calls.size(), 1u);
+}
+
+TEST_F(Form3Test, ClosingDuringTheTransferUnloadsItAfterwards)
+{
+    writeIni(kSections3And5);
+    const std::string body(400 * 1024, 'z');
+    server.setFile("tre.exe", body);
+    Form1 mainWindow;
+    Form3* dialog = open();
+    QPointer<Form3> guard(dialog);
+    select(dialog, 0);
+    bool buttonsDisabled = true;
+    int ticks = 0;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!guard || !guard->Label3->isVisibleTo(guard))
+            return;
+        buttonsDisabled = buttonsDisabled && !guard->uxButtons_H4->Enabled() && !guard->uxButtons_H1->Enabled()
+            && !mainWindow.uxButtons_H4->Enabled();
+        if (++ticks == 3)
+            guard->close();
+    });
+    closer.start();
+
+    download(dialog);
+    closer.stop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_GE(ticks, 3);
+    EXPECT_TRUE(buttonsDisabled);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(Form3::Instance(), nullptr);
+    EXPECT_EQ(testsupport::readFile(local("tre.exe")), body);
+    ASSERT_EQ(shell.calls.size(), 1u);
+    EXPECT_EQ(shell.calls[0].owner, 0u);
+    EXPECT_TRUE(mainWindow.uxButtons_H4->Enabled());
+}
+
+}  // namespace
+}  // namespace launchtest

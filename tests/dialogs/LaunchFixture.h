@@ -1,0 +1,127 @@
+#pragma once
+// What the launch tests share: a loopback site with a request log, a data folder of its own,
+// recorders for messages and program starts, and ways to answer the acceptance dialog.
+
+#include "ModalDriver.h"
+#include "controls/button/uxButtons_H.h"
+#include "dialogs/Form2.h"
+#include "dialogs/Form3.h"
+#include "launcher/LauncherState.h"
+#include "platform/Messages.h"
+#include "platform/Shell.h"
+#include "support/TempFolder.h"
+#include "support/TestHttpServer.h"
+#include "versione/PeWriter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace launchtest {
+
+// A small program file carrying the given file version.
+inline std::string ProgramWithVersion(uint16_t a, uint16_t b, uint16_t c, uint16_t d)
+{
+    const pefixture::PeFile pe = pefixture::buildVersionedPe(pefixture::makeFixed(a, b, c, d));
+    return std::string(pe.bytes.begin(), pe.bytes.end());
+}
+
+// True when only the owner may read, write and enter or run the file or folder.
+inline bool OwnerOnly(const QString& path)
+{
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return (QFile::permissions(path) & (owner | others)) == owner;
+}
+
+// How the customer leaves the acceptance dialog.
+enum class Answer { Continua, Annulla, CloseBox };
+
+inline void Leave(QWidget* modal, Answer answer)
+{
+    auto* dialog = qobject_cast<Form2*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    if (answer == Answer::CloseBox) {
+        dialog->close();
+        return;
+    }
+    QTest::mouseClick(dialog->Check1, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(answer == Answer::Continua ? static_cast<QWidget*>(dialog->uxButtons_H1)
+                                                 : static_cast<QWidget*>(dialog->uxButtons_H2),
+                      Qt::LeftButton);
+}
+
+// Logs the showing and hiding of a busy display's controls with the state of the hourglass,
+// e.g. "Label3 shown" or "Shape1 hidden, hourglass".
+class BusyLog : public QObject {
+public:
+    explicit BusyLog(std::initializer_list<QWidget*> widgets)
+    {
+        for (QWidget* w : widgets)
+            w->installEventFilter(this);
+    }
+    std::vector<std::string> entries;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+            std::string entry = watched->objectName().toStdString();
+            entry += event->type() == QEvent::ShowToParent ? " shown" : " hidden";
+            if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+                entry += ", hourglass";
+            entries.push_back(entry);
+        }
+        return false;
+    }
+};
+
+inline const std::vector<std::string> kBusyShowAndHide = {
+    "Label3 shown",          "Shape1 shown, hourglass", "Shape2 shown, hourglass", "Label4 shown, hourglass",
+    "Shape1 hidden",         "Shape2 hidden",           "Label3 hidden",           "Label4 hidden",
+};
+
+class LaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        launcher::IniFileName = QStringLiteral("velmarassist.ini");
+        launcher::BaseUrl = server.baseUrl();
+        launcher::DataFolder = temp.path() + QStringLiteral("/Velmarassist");
+        launcher::ToolSection = 0;
+        launcher::ToolExe.clear();
+    }
+
+    void TearDown() override
+    {
+        delete Form3::Instance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+
+    QString local(const QString& name) const { return launcher::DataFolder + QLatin1Char('/') + name; }
+
+    void writeLocal(const QString& name, const std::string& bytes)
+    {
+        QDir().mkpath(launcher::DataFolder);
+        ASSERT_TRUE(testsupport::writeFile(local(name), bytes));
+    }
+
+    void writeIni(const std::string& text) { writeLocal(QStringLiteral("velmarassist.ini"), text); }
+
+    std::vector<std::string> requests() const { return server.requestLines(); }
+
+    testsupport::TestHttpServer server;
+    testsupport::TempFolder temp;
+    platform::MessageRecorder messages;
+    platform::ShellRecorder shell;
+};
+
+}  // namespace launchtest
