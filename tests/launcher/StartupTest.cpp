@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -274,6 +275,14 @@ TEST_F(StartupTest, DesignOfTheMainWindow)
     EXPECT_EQ(form->Label4->geometry(), QRect(25, 356, 49, 17));
     EXPECT_EQ(form->Label4->text(), "1%");
     EXPECT_FALSE(form->Check1->isChecked());
+
+    // The web-site label is drawn in green on the window's face.
+    const QImage label = form->Label2->grab().toImage();
+    int green = 0;
+    for (int y = 0; y < label.height(); ++y)
+        for (int x = 0; x < label.width(); ++x)
+            green += label.pixelColor(x, y) == QColor(0, 131, 63);
+    EXPECT_GT(green, 20);
 
     // Only the web-site label shows; the busy display and the acceptance flag are hidden.
     const QWidget* shown[] = {form->Label2, form->uxButtons_H4, form->uxButtons_H1, form->uxButtons_H3};
