@@ -1,0 +1,91 @@
+// The whole road against the bundled sample site: start-up, then HELP, SOS and an alternative
+// tool through the acceptance, the transfer and the start. One launch uses the real program
+// starter, so the sample tool really runs.
+
+#include "LaunchFixture.h"
+
+#include "launcher/Form1.h"
+#include "launcher/Sites.h"
+#include "platform/Environment.h"
+
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QListWidget>
+#include <QThread>
+
+namespace launchtest {
+namespace {
+
+using platform::ShellCall;
+using testsupport::ModalDriver;
+
+class SampleSiteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server.serveFolder(VELMAR_SOURCE_DIR "/site");
+        env.variables["LOCALAPPDATA"] = temp.path();
+        env.product = "Debian GNU/Linux 12 (bookworm)";
+    }
+    void TearDown() override
+    {
+        delete Form3::Instance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QString local(const QString& name) const { return temp.path() + "/Velmarassist/" + name; }
+    std::string site(const QString& name) const { return testsupport::readFile(VELMAR_SOURCE_DIR "/site/" + name); }
+
+    testsupport::TestHttpServer server;
+    testsupport::TempFolder temp;
+    launcher::SitesOverride sites{server.baseUrl(), testsupport::TestHttpServer::deadBaseUrl()};
+    platform::EnvironmentOverride env;
+    platform::MessageRecorder messages;
+};
+
+TEST_F(SampleSiteTest, HelpSosAndAnAlternativeToolStart)
+{
+    Form1 form;
+    form.Form_Load();
+    ASSERT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+    ModalDriver driver([](QWidget* d) { Leave(d, Answer::Continua); });
+
+    {
+        platform::ShellRecorder shell;
+        QTest::mouseClick(form.uxButtons_H1, Qt::LeftButton);  // SOS, fetched
+        QTest::mouseClick(form.uxButtons_H1, Qt::LeftButton);  // SOS again: the local copy
+        ASSERT_EQ(shell.calls.size(), 2u);
+        EXPECT_EQ(shell.calls[0].kind, ShellCall::Open);
+        EXPECT_EQ(shell.calls[0].target, local("velmar-sos.sh"));
+        EXPECT_EQ(shell.calls[1].kind, ShellCall::Start);
+        EXPECT_EQ(testsupport::readFile(local("velmar-sos.sh")), site("velmar-sos.sh"));
+        // The sample tools carry no version resource and the site asks for none.
+        EXPECT_EQ(messages.texts(), QStringList{"No version information available"});
+
+        form.Check1->setChecked(false);
+        QTest::mouseClick(form.uxButtons_H3, Qt::LeftButton);  // "Altro"
+        Form3* alternatives = Form3::Instance();
+        ASSERT_NE(alternatives, nullptr);
+        EXPECT_EQ(alternatives->List1->item(0)->text(), "Assistenza via chat");
+        EXPECT_EQ(alternatives->List1->item(3)->text(), "Diagnostica disco");
+        alternatives->List1->setCurrentRow(3);
+        QTest::mouseClick(alternatives->uxButtons_H4, Qt::LeftButton);
+        ASSERT_EQ(shell.calls.size(), 3u);
+        EXPECT_EQ(shell.calls[2].target, local("velmar-disco.sh"));
+        EXPECT_EQ(testsupport::readFile(local("velmar-disco.sh")), site("velmar-disco.sh"));
+    }
+
+    // HELP with the real program starter: the fresh copy is made runnable and runs.
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    QTest::mouseClick(form.uxButtons_H4, Qt::LeftButton);
+    oldTmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", oldTmp);
+    const QString log = temp.path() + "/velmar-sample-tools.log";
+    QDeadlineTimer deadline(10000);
+    while (!QFileInfo::exists(log) && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_NE(testsupport::readFile(log).find("Assistenza HELP avviato"), std::string::npos);
+    EXPECT_EQ(driver.seen(), 4);
+}
+
+}  // namespace
+}  // namespace launchtest
