@@ -293,4 +293,12 @@ QRegion Region::toQRegion() const
     return q;
 }
 
+Region Region::fromQRegion(const QRegion& region)
+{
+    Region out;
+    for (const QRect& r : region)
+        out = out.united(fromRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()));
+    return out;
+}
+
 }  // namespace raster

@@ -65,6 +65,8 @@ public:
     std::vector<Rect> rects() const;
     const std::vector<Band>& bands() const { return bands_; }
     QRegion toQRegion() const;
+    // The same pixels as a QRegion (a widget's mask, for instance).
+    static Region fromQRegion(const QRegion& region);
 
     friend bool operator==(const Region&, const Region&) = default;
 

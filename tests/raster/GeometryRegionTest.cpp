@@ -123,6 +123,17 @@ TEST(Region, RectNormalisesCornersAndReportsKind)
     EXPECT_EQ(Region().boundingBox(), Rect{});
 }
 
+TEST(Region, QRegionRoundTrip)
+{
+    const Point star[] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
+    const Region r = Region::fromPolygon(star).united(Region::fromEllipse({30, 2, 41, 9}));
+    const QRegion q = r.toQRegion();
+    EXPECT_EQ(Region::fromQRegion(q), r);
+    for (int y = -1; y < 21; ++y)
+        for (int x = -1; x < 42; ++x)
+            ASSERT_EQ(q.contains(QPoint(x, y)), r.contains(x, y)) << x << "," << y;
+}
+
 TEST(Region, OffsetMovesEveryPixel)
 {
     Region r = Region::fromEllipse({0, 0, 7, 5});
