@@ -1,56 +1,35 @@
 #include "dialogs/Form2.h"
 
 #include "controls/button/uxButtons_H.h"
-#include "dialogs/DialogSupport.h"
+#include "launcher/WindowDesign.h"
 
 #include <QFont>
 #include <QPalette>
 
-using dialogs::TwipsRect;
-
 Form2::Form2(QCheckBox* acceptanceFlag) : QDialog(nullptr), acceptance(acceptanceFlag)
 {
-    setWindowTitle(QStringLiteral(" Clausola di accettazione intervento"));
-    // Sizable tool window with a close box only; it has no task-bar entry.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setSizeGripEnabled(false);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
-
-    Check1 = new QCheckBox(QStringLiteral("accetto le condizioni d'uso"), this);
+    // The controls are made under their design names; the dialog's design
+    // (":/velmar/Form2.json") gives the window and every control its settings, tab order and
+    // first focus, and the buttons their stored settings ("Continua" starts disabled).
+    Check1 = new QCheckBox(this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setGeometry(TwipsRect(1200, 4725, 200, 200));
 
-    Label1 = new QLabel(QStringLiteral("Label1"), this);
+    Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(TwipsRect(240, 1080, 4095, 3255));
-    Label1->setFont(QFont(QStringLiteral("Arial"), 12));
     Label1->setWordWrap(true);
-    Label1->hide();
 
     uxButtons_H1 = new uxButtons_H(this);
     uxButtons_H1->setObjectName(QStringLiteral("uxButtons_H1"));
-    uxButtons_H1->setGeometry(TwipsRect(720, 5160, 1335, 495));
-    uxButtons_H1->setCaption(QStringLiteral("Continua"));
-    uxButtons_H1->setEnabled(false);
-
     uxButtons_H2 = new uxButtons_H(this);
     uxButtons_H2->setObjectName(QStringLiteral("uxButtons_H2"));
-    uxButtons_H2->setGeometry(TwipsRect(2520, 5160, 1335, 495));
-    uxButtons_H2->setCaption(QStringLiteral("Annulla"));
 
-    setTabOrder(Check1, uxButtons_H1);
-    setTabOrder(uxButtons_H1, uxButtons_H2);
-    Check1->setFocus();
+    launcher::ApplyWindowDesign(this, QStringLiteral(":/velmar/Form2.json"));
 
     // toggled reports every change of the tick: mouse, space key or program.
     connect(Check1, &QCheckBox::toggled, this, &Form2::Check1_Click);
     connect(uxButtons_H1, &uxButtons_H::Click, this, &Form2::uxButtons_H1_Click);
     connect(uxButtons_H2, &uxButtons_H::Click, this, &Form2::uxButtons_H2_Click);
 
-    dialogs::PlaceCentred(this, 4695, 5790);
     Form_Load();
 }
 

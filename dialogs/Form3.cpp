@@ -1,12 +1,12 @@
 #include "dialogs/Form3.h"
 
 #include "controls/button/uxButtons_H.h"
-#include "dialogs/DialogSupport.h"
 #include "launcher/LauncherState.h"
 #include "launcher/ShapeWidget.h"
 #include "launcher/ToolFile.h"
 #include "launcher/ToolTransfers.h"
 #include "launcher/WidgetProgressSink.h"
+#include "launcher/WindowDesign.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
@@ -17,34 +17,12 @@
 #include <QListWidget>
 #include <QPointer>
 
-using dialogs::TwipsRect;
-
 namespace {
-
-const QColor kGreen(0, 131, 63);
-const QColor kSilver(192, 192, 192);
 
 QPointer<Form3>& openDialog()
 {
     static QPointer<Form3> dialog;
     return dialog;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
-                  const QString& family, double points)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    QFont font(family);
-    font.setPointSizeF(points);
-    label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(pal);
-    label->setAutoFillBackground(false);
-    label->hide();
-    return label;
 }
 
 }  // namespace
@@ -68,56 +46,31 @@ Form3* Form3::Instance() { return openDialog(); }
 Form3::Form3() : QWidget(nullptr)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("  Assistenze Alternative"));
-    // Fixed tool window with a close box only; it has no task-bar entry.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
-
+    // The controls are made under their design names; the dialog's design
+    // (":/velmar/Form3.json") gives the window and every control its settings, tab order,
+    // first focus, the stacking of the busy display and the buttons' stored settings.
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(TwipsRect(1080, 360, 3855, 1950));
-    List1->setFont(QFont(QStringLiteral("Arial"), 12));
-    QPalette listPal = List1->palette();
-    listPal.setColor(QPalette::Text, kGreen);
-    List1->setPalette(listPal);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
 
     uxButtons_H4 = new uxButtons_H(this);
     uxButtons_H4->setObjectName(QStringLiteral("uxButtons_H4"));
-    uxButtons_H4->setGeometry(TwipsRect(1320, 2760, 1455, 735));
-    uxButtons_H4->setCaption(QStringLiteral("Download"));
-
     uxButtons_H1 = new uxButtons_H(this);
     uxButtons_H1->setObjectName(QStringLiteral("uxButtons_H1"));
-    uxButtons_H1->setGeometry(TwipsRect(3240, 2760, 1455, 735));
-    uxButtons_H1->setCaption(QStringLiteral("Annulla"));
 
     List2 = new QListWidget(this);
     List2->setObjectName(QStringLiteral("List2"));
-    List2->setGeometry(TwipsRect(5160, 960, 975, 2010));
-    List2->hide();
 
-    // The busy display, back to front: track, bar, label and percentage.
-    Shape2 = new ShapeWidget(this, kSilver);
+    Label4 = new QLabel(this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Shape2 = new ShapeWidget(this);
     Shape2->setObjectName(QStringLiteral("Shape2"));
-    Shape2->setGeometry(TwipsRect(240, 3960, 5655, 375));
-    Shape2->hide();
-    Shape1 = new ShapeWidget(this, kGreen);
+    Shape1 = new ShapeWidget(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(TwipsRect(240, 3960, 3615, 375));
-    Shape1->hide();
-    Label3 = makeLabel(this, "Label3", QStringLiteral("Attendere prego, download in corso..."),
-                       TwipsRect(360, 3720, 3015, 255), QStringLiteral("Arial"), 8.25);
-    Label4 = makeLabel(this, "Label4", QStringLiteral("1%"), TwipsRect(360, 4000, 735, 255),
-                       QStringLiteral("Arial Narrow"), 8.25);
-    Label4->raise();
 
-    setTabOrder(List1, uxButtons_H4);
-    setTabOrder(uxButtons_H4, uxButtons_H1);
-    List1->setFocus();
+    launcher::ApplyWindowDesign(this, QStringLiteral(":/velmar/Form3.json"));
 
     sink = std::make_unique<WidgetProgressSink>(Shape1, Label4);
 
@@ -127,9 +80,6 @@ Form3::Form3() : QWidget(nullptr)
     connect(&launcher::ToolTransfers::instance(), &launcher::ToolTransfers::runningChanged, this,
             [this](bool running) { SetButtonsEnabled(!running); });
     SetButtonsEnabled(!launcher::ToolTransfers::instance().running());
-
-    dialogs::PlaceCentred(this, 6135, 4710);
-    setFixedSize(size());
 }
 
 Form3::~Form3() = default;

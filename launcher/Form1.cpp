@@ -5,6 +5,7 @@
 #include "launcher/LauncherState.h"
 #include "launcher/ShapeWidget.h"
 #include "launcher/Sites.h"
+#include "launcher/WindowDesign.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
@@ -14,100 +15,42 @@
 #include <QCheckBox>
 #include <QLabel>
 
-namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-// A rectangle given in twips, as the window's design states it.
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
-}
-
-const QColor kGreen(0, 131, 63);
-const QColor kSilver(192, 192, 192);
-
-QFont designFont(const QString& family, double points, bool underline = false)
-{
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setUnderline(underline);
-    return font;
-}
-
-QLabel* makeLabel(QLabel* label, const QRect& geometry, const QFont& font, const QColor& color, bool visible)
-{
-    label->setGeometry(geometry);
-    label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    label->setForegroundRole(QPalette::WindowText);  // not the parent's button-text role
-    label->setAutoFillBackground(false);              // transparent background
-    label->setVisible(visible);
-    return label;
-}
-
-}  // namespace
-
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("  Assistenza Remota Velmar 4.0"));
-    setFixedSize(6135 / kTwipsPerPixel, 6030 / kTwipsPerPixel);  // 409 x 402
-    QPalette face = palette();
-    face.setColor(QPalette::Window, face.color(QPalette::Button));  // the button-face colour
-    setPalette(face);
-    setAutoFillBackground(true);
-
-    Check1 = new QCheckBox(QStringLiteral("Check1"), this);
+    // The controls are made under their design names; the window's design (":/velmar/Form1.json")
+    // gives the window and every control its settings: place, size, text, font, colours,
+    // visibility, tab order, the stacking of the busy display and the buttons' stored settings.
+    Check1 = new QCheckBox(this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setGeometry(twips(240, 1080, 855, 255));
-    Check1->setChecked(false);
-    Check1->hide();
 
-    auto makeButton = [this](const QString& name, const QString& caption, int left) {
+    auto makeButton = [this](const QString& name) {
         auto* button = new uxButtons_H(this);
         button->setObjectName(name);
-        button->setCaption(caption);
-        button->setGeometry(twips(left, 4320, 1335, 615));
         return button;
     };
-    uxButtons_H4 = makeButton(QStringLiteral("uxButtons_H4"), QStringLiteral("HELP"), 240);
-    uxButtons_H1 = makeButton(QStringLiteral("uxButtons_H1"), QStringLiteral("SOS"), 2400);
-    uxButtons_H3 = makeButton(QStringLiteral("uxButtons_H3"), QStringLiteral("Altro"), 4560);
+    uxButtons_H4 = makeButton(QStringLiteral("uxButtons_H4"));
+    uxButtons_H1 = makeButton(QStringLiteral("uxButtons_H1"));
+    uxButtons_H3 = makeButton(QStringLiteral("uxButtons_H3"));
 
-    Label1 = makeLabel(new QLabel(QStringLiteral("Label1"), this), twips(240, 2160, 5655, 1575),
-                       designFont(QStringLiteral("Arial"), 11.25), kGreen, false);
+    Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Label2 = new ClickLabel(launcher::sites().primaryHost, this);
-    makeLabel(Label2, twips(240, 5760, 1335, 255), designFont(QStringLiteral("Arial"), 8.25, true), kGreen, true);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setCursor(Qt::PointingHandCursor);
 
-    Label3 = makeLabel(new QLabel(QStringLiteral("Attendere prego, download in corso..."), this),
-                       twips(240, 5040, 3015, 255), designFont(QStringLiteral("Arial"), 8.25), kGreen, false);
+    Label3 = new QLabel(this);
     Label3->setObjectName(QStringLiteral("Label3"));
-
-    // The busy display, back to front: track, bar, percentage.
-    Shape2 = new ShapeWidget(this, kSilver);
+    Shape2 = new ShapeWidget(this);
     Shape2->setObjectName(QStringLiteral("Shape2"));
-    Shape2->setGeometry(twips(240, 5280, 5655, 375));
-    Shape2->hide();
-    Shape1 = new ShapeWidget(this, kGreen);
+    Shape1 = new ShapeWidget(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(twips(240, 5280, 3615, 375));
-    Shape1->hide();
-    Label4 = makeLabel(new QLabel(QStringLiteral("1%"), this), twips(375, 5340, 735, 255),
-                       designFont(QStringLiteral("Arial Narrow"), 8.25), Qt::white, false);
+    Label4 = new QLabel(this);
     Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->raise();
 
-    setTabOrder(Check1, uxButtons_H4);
-    setTabOrder(uxButtons_H4, uxButtons_H1);
-    setTabOrder(uxButtons_H1, uxButtons_H3);
+    launcher::ApplyWindowDesign(this, QStringLiteral(":/velmar/Form1.json"));
 
     progressSink_ = std::make_unique<WidgetProgressSink>(Shape1, Label4);
     ConnectLaunchHandlers();
