@@ -101,6 +101,9 @@ void applyWindow(QWidget* window, const WindowDesign& design)
     // A tool window: small caption with a close box, no minimize or maximize box, and no
     // task-bar entry.
     window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Qt leaves tool windows out of "the last window closed ends the program"; these windows
+    // are the program's only windows, so each of them counts.
+    window->setAttribute(Qt::WA_QuitOnClose, true);
     if (auto* dialog = qobject_cast<QDialog*>(window))
         dialog->setSizeGripEnabled(false);
     const QSize client(TwipsToPixels(design.clientTwips.width()), TwipsToPixels(design.clientTwips.height()));

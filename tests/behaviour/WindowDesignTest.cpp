@@ -177,3 +177,12 @@ TEST(WindowDesign, ProgramIconHasEveryImage)
     for (int size : {16, 20, 24, 32, 40, 48, 64, 256})
         EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
 }
+
+TEST(WindowDesign, ToolWindowsStillEndTheProgramWhenTheLastOneCloses)
+{
+    QWidget window;
+    new QLabel(&window);
+    ASSERT_FALSE(launcher::ApplyWindowDesign(&window, ":/velmar/Form3.json"));  // controls missing
+    EXPECT_TRUE(window.windowFlags() & Qt::Tool);
+    EXPECT_TRUE(window.testAttribute(Qt::WA_QuitOnClose));
+}

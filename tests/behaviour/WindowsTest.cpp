@@ -1,0 +1,66 @@
+// The real windows as their designs open them.
+#include "controls/button/uxButtons_H.h"
+#include "dialogs/Form2.h"
+#include "dialogs/Form3.h"
+#include "launcher/ClickLabel.h"
+#include "launcher/Form1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(Windows, MainWindowOpensAsDesigned)
+{
+    Form1 form;
+    EXPECT_EQ(form.size(), QSize(409, 402));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_EQ(form.windowTitle(), "  Assistenza Remota Velmar 4.0");
+    // Among the labels only the web-site label shows.
+    for (QLabel* label : {form.Label1, form.Label3, form.Label4})
+        EXPECT_TRUE(label->isHidden()) << label->objectName().toStdString();
+    EXPECT_FALSE(static_cast<QWidget*>(form.Label2)->isHidden());
+    // The buttons sit on the picture's three panels.
+    EXPECT_EQ(form.uxButtons_H4->geometry(), QRect(16, 288, 89, 41));
+    EXPECT_EQ(form.uxButtons_H1->geometry(), QRect(160, 288, 89, 41));
+    EXPECT_EQ(form.uxButtons_H3->geometry(), QRect(304, 288, 89, 41));
+    EXPECT_EQ(form.uxButtons_H4->Caption(), "HELP");
+    EXPECT_EQ(form.uxButtons_H1->Caption(), "SOS");
+    EXPECT_EQ(form.uxButtons_H3->Caption(), "Altro");
+    EXPECT_TRUE(form.Check1->isHidden());
+    EXPECT_FALSE(form.Check1->isChecked());
+
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form.uxButtons_H4; }, 2000));
+}
+
+TEST(Windows, AcceptanceDialogOpensWithContinuaDisabled)
+{
+    QCheckBox acceptance;
+    Form2 dialog(&acceptance);
+    EXPECT_EQ(dialog.size(), QSize(313, 386));
+    EXPECT_FALSE(dialog.uxButtons_H1->Enabled());
+    EXPECT_TRUE(dialog.uxButtons_H2->Enabled());
+    EXPECT_FALSE(dialog.Check1->isChecked());
+    EXPECT_TRUE(dialog.Label1->isHidden());
+    // "Continua" is drawn disabled: its face differs from the enabled "Annulla" beside it.
+    EXPECT_NE(dialog.uxButtons_H1->WindowImage(), dialog.uxButtons_H2->WindowImage());
+    // Ticking the box enables it.
+    dialog.Check1->setChecked(true);
+    EXPECT_TRUE(dialog.uxButtons_H1->Enabled());
+}
+
+TEST(Windows, AlternativeDialogShowsOneList)
+{
+    Form3* dialog = Form3::ShowModeless();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->size(), QSize(409, 314));
+    EXPECT_FALSE(dialog->List1->isHidden());
+    EXPECT_TRUE(dialog->List2->isHidden());
+    EXPECT_EQ(dialog->uxButtons_H4->Caption(), "Download");
+    dialog->close();
+}
