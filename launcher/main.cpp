@@ -4,6 +4,11 @@
 
 int main(int argc, char** argv)
 {
+    // Qt's own event dispatcher instead of the GLib-based one: a transfer lets pending events
+    // run after every 4096-byte block, and a pass costs about half as much with it. Nothing in
+    // the launcher needs GLib's main loop.
+    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("assistvelmar"));
 

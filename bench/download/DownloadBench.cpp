@@ -3,7 +3,8 @@
 // main window's progress sink on a shown busy display, one event pass per 4096-byte block.
 //
 // Figures: time per transfer for each; "ratio" = DownloadFile time / plain time, measured
-// interleaved; "rss_growth_MiB" = resident memory gained during a DownloadFile transfer.
+// interleaved; "cpu_ratio" = the same for the transferring thread's CPU time;
+// "rss_growth_MiB" = resident memory gained during a DownloadFile transfer.
 
 #include "launcher/Form1.h"
 #include "launcher/ShapeWidget.h"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -108,6 +111,15 @@ struct Window {
     }
 };
 
+// CPU time of the calling thread, user and system, in seconds.
+double threadCpu()
+{
+    rusage r{};
+    getrusage(RUSAGE_THREAD, &r);
+    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
 double launcherTransfer(Window& w, const std::string& path, long* growthKiB = nullptr)
 {
     SamplingSink sink(w.form.progressSink());
@@ -155,17 +167,20 @@ void BM_DownloadFileOverPlain(benchmark::State& state)
     Window w;
     const std::string a = site().target.file("launcher.bin").toStdString();
     const std::string b = site().target.file("plain.bin").toStdString();
-    double launcher = 0, plain = 0;
+    double launcher = 0, plain = 0, launcherCpu = 0, plainCpu = 0;
     bool plainFirst = true;
     for (auto _ : state) {
         // The order alternates, so that neither always follows the other's file clean-up.
         double p = 0, l = 0;
-        if (plainFirst) {
-            p = plainTransfer(b);
-            l = launcherTransfer(w, a);
-        } else {
-            l = launcherTransfer(w, a);
-            p = plainTransfer(b);
+        for (int k = 0; k < 2; ++k) {
+            const double c0 = threadCpu();
+            if (plainFirst == (k == 0)) {
+                p = plainTransfer(b);
+                plainCpu += threadCpu() - c0;
+            } else {
+                l = launcherTransfer(w, a);
+                launcherCpu += threadCpu() - c0;
+            }
         }
         plainFirst = !plainFirst;
         plain += p;
@@ -176,6 +191,8 @@ void BM_DownloadFileOverPlain(benchmark::State& state)
     state.counters["plain_ms"] = plain / n * 1000;
     state.counters["launcher_ms"] = launcher / n * 1000;
     state.counters["ratio"] = plain > 0 ? launcher / plain : 0;
+    // The same for the CPU time of the transferring thread, steadier on a busy machine.
+    state.counters["cpu_ratio"] = plainCpu > 0 ? launcherCpu / plainCpu : 0;
 }
 
 BENCHMARK(BM_PlainCurl)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -188,6 +205,9 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The same event dispatcher as the launcher's main().
+    if (!std::getenv("QT_NO_GLIB"))
+        setenv("QT_NO_GLIB", "1", 1);
     QApplication app(argc, argv);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     benchmark::Initialize(&argc, argv);
