@@ -7,6 +7,7 @@
 #include "launcher/Form1.h"
 #include "launcher/ShapeWidget.h"
 
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QLabel>
@@ -131,11 +132,17 @@ TEST_F(Form3Test, NothingToDownloadOrNotOnTheServer)
 TEST_F(Form3Test, ShowingAgainBringsTheOpenDialogWithItsSelection)
 {
     writeIni(kSections3And5);
-    Form3* dialog = open();
+    Form1 mainWindow;
+    mainWindow.Check1->setChecked(true);  // accepted earlier: "Altro" opens the dialog directly
+    QTest::mouseClick(mainWindow.uxButtons_H3, Qt::LeftButton);
+    Form3* dialog = Form3::Instance();
+    ASSERT_NE(dialog, nullptr);
     select(dialog, 2);
     writeIni("[3]\nnome=Cambiato\n");
-    Form3* again = open();
+    QTest::mouseClick(mainWindow.uxButtons_H3, Qt::LeftButton);
+    Form3* again = Form3::Instance();
     EXPECT_EQ(again, dialog);
+    EXPECT_TRUE(again->isVisible());
     EXPECT_EQ(again->List1->currentRow(), 2);
     EXPECT_EQ(again->List1->item(0)->text(), "Strumento tre");  // not filled anew
     EXPECT_EQ(again->List1->count(), 8);
