@@ -48,12 +48,11 @@ Easy newEasy(const std::string& url)
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectMs.load()));
-    // A transfer slower than one byte per second for the stall time is abandoned.
+    // A transfer slower than one byte per second for the stall time is abandoned; this also
+    // ends the wait for a server that accepts the connection and then stays silent.
     const long stallSeconds = std::max<long>(1, static_cast<long>((stallMs.load() + 999) / 1000));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallSeconds);
-    // No response at all (a server that accepts and stays silent) also ends within a bound.
-    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, stallSeconds);
     return easy;
 }
 
