@@ -1,6 +1,6 @@
 // One full redraw of a main-window button (89 x 41, highlight frame, vertical gradient, bold
 // caption) beside QPushButton::render of a button of the same size, in the same run. The
-// ratio of the two mean times is printed at the end.
+// ratio of the two times (medians with --benchmark_repetitions) is printed at the end.
 
 #include "controls/button/LauncherLook.h"
 #include "controls/button/uxButtons_H.h"
@@ -53,9 +53,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        // The median of repeated runs when there are repetitions, else the single run.
+        for (const Run& run : runs) {
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((single || median) && run.iterations > 0)
                 times[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, std::pair<double, double>> times;  // real, CPU
