@@ -34,6 +34,14 @@ qint32 WindowHandle(QWidget* widget)
     t.next += 4;
     t.numbers.insert(widget, number);
     t.widgets.insert(number, QPointer<QWidget>(widget));
+    // Forget the widget when it ends, so the table does not grow with every window made.
+    QObject::connect(widget, &QObject::destroyed, [widget, number] {
+        HandleTable& table_ = table();
+        table_.widgets.remove(number);
+        const auto it = table_.numbers.constFind(widget);
+        if (it != table_.numbers.constEnd() && *it == number)
+            table_.numbers.erase(it);
+    });
     return number;
 }
 
