@@ -265,6 +265,18 @@ void uxButtons_H::paintEvent(QPaintEvent*)
         painter.drawImage(0, 0, face);
 }
 
+void uxButtons_H::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange || settingEnabled)
+        return;
+    if (buttonStyle == StyleHighlightFrame && mode == ModeCommand && buttonShape <= ShapeSlantBoth) {
+        BuildShape();
+        Relayout();
+    }
+    DrawButton();
+}
+
 void uxButtons_H::resizeEvent(QResizeEvent*)
 {
     HandleResize();

@@ -233,7 +233,9 @@ void uxButtons_H::setEnabled(bool enabled)
     const bool hostEnabled = !testAttribute(Qt::WA_ForceDisabled);
     if (enabled == hostEnabled)
         return;
+    settingEnabled = true;
     QWidget::setEnabled(enabled);
+    settingEnabled = false;
     if (buttonStyle == StyleHighlightFrame && mode == ModeCommand && buttonShape <= ShapeSlantBoth) {
         DelayDrawing(true);
         BuildShape();

@@ -130,6 +130,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A change of the enabled state that did not come through the Enabled property (a parent
+    // window enabled or disabled) redraws the face, so that it shows the state in force.
+    void changeEvent(QEvent* event) override;
 
     // ---- input, hover, option groups, persistence ----
 public:
@@ -356,4 +359,5 @@ private:
     std::vector<ux::RgbValue> rampBuffer;          // gradient ramp, kept to avoid reallocating
     raster::Surface windowDC;                      // the window's pixels: the copied face and shape frames
     int faceDrawCount = 0;
+    bool settingEnabled = false;                   // inside the Enabled property's own change
 };

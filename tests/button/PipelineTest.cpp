@@ -2,6 +2,7 @@
 
 #include "tests/button/ButtonProbe.h"
 
+#include "controls/button/ButtonColors.h"
 #include "platform/raster/Painter.h"
 
 #include <QCoreApplication>
@@ -123,6 +124,26 @@ TEST(PipelineTest, ResizeMakesANewSurfaceOfTheNewSize)
     button.show();  // the resize notification arrives once the control is shown
     QCoreApplication::processEvents();
     EXPECT_EQ(button.WindowImage().size(), QSize(70, 30));
+}
+
+TEST(PipelineTest, DisablingTheParentRedrawsTheFaceOnce)
+{
+    QWidget container;
+    uxButtons_H button(&container);
+    button.resize(89, 41);
+    button.setButtonStyle(StyleHighlightFrame);
+    button.setBackColor(rgb(0, 131, 63));
+    Probe::drawButton(button);
+    ASSERT_EQ(Probe::windowPixel(button, 88, 20), rgb(255, 255, 255));  // raised outer right
+    int drawn = button.FaceDrawCount();
+    container.setEnabled(false);
+    EXPECT_EQ(button.FaceDrawCount(), drawn + 1);
+    EXPECT_EQ(Probe::windowPixel(button, 88, 20), ShiftColor(0x808080, -26));  // the disabled dark frame
+
+    drawn = button.FaceDrawCount();
+    container.setEnabled(true);
+    button.setEnabled(false);  // through the property: drawn by the property alone
+    EXPECT_EQ(button.FaceDrawCount(), drawn + 2);
 }
 
 }  // namespace
