@@ -64,3 +64,22 @@ TEST(Windows, AlternativeDialogShowsOneList)
     EXPECT_EQ(dialog->uxButtons_H4->Caption(), "Download");
     dialog->close();
 }
+
+TEST(Windows, ArrowKeysOnAButtonMoveTheFocusAlongTheTabOrder)
+{
+    Form1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    form.uxButtons_H4->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form.uxButtons_H4; }, 2000));
+    QTest::keyClick(form.uxButtons_H4, Qt::Key_Right);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), form.uxButtons_H1);
+    QTest::keyClick(form.uxButtons_H1, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), form.uxButtons_H3);
+    QTest::keyClick(form.uxButtons_H3, Qt::Key_Left);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), form.uxButtons_H1);
+}
