@@ -176,7 +176,7 @@ protected:
     }
 };
 
-bool applyControl(QWidget* window, QWidget* widget, const DesignControl& control, const WindowDesign& design)
+bool applyControl(QWidget* widget, const DesignControl& control, const WindowDesign& design)
 {
     const QJsonObject& s = control.settings;
     const QRect geometry = pixels(control.twips);
@@ -211,7 +211,6 @@ bool applyControl(QWidget* window, QWidget* widget, const DesignControl& control
         }
     }
     widget->setVisible(s["visible"].toBool(true));
-    (void)window;
     return true;
 }
 
@@ -295,7 +294,7 @@ bool ApplyWindowDesign(QWidget* window, const QString& path, QString* error)
             problems << control.name + QStringLiteral(": not in the window");
             continue;
         }
-        if (!applyControl(window, widget, control, *design))
+        if (!applyControl(widget, control, *design))
             problems << control.name + QStringLiteral(": its settings could not be read");
         // Creation order is the stacking order: later controls lie in front.
         widget->raise();
