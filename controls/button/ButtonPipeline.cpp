@@ -83,6 +83,7 @@ void uxButtons_H::DrawButton()
             raster::frameRegion(windowDC, *region, raster::Brush::solid(toRaster(colour)), 1, 1);
     }
     ++faceDrawCount;
+    faceAwaitingPaint = isVisible();  // a hidden widget gets no paint from update()
     update();
 }
 
@@ -259,6 +260,16 @@ void uxButtons_H::MoveOnClick(bool& moved)
 
 void uxButtons_H::paintEvent(QPaintEvent*)
 {
+    // A paint that no redraw of ours asked for is the platform's own (the window was exposed,
+    // or shown after a delayed batch): it draws the face anew, as the host's paint
+    // notification does. The update that redraw queues finds the flag set and only shows.
+    bool drawnHere = false;
+    if (!faceAwaitingPaint) {
+        NotifyPaint();
+        drawnHere = faceAwaitingPaint;
+    }
+    if (!drawnHere)
+        faceAwaitingPaint = false;
     QPainter painter(this);
     const QImage& face = windowDC.bitmap().image();
     if (!face.isNull())

@@ -360,4 +360,5 @@ private:
     raster::Surface windowDC;                      // the window's pixels: the copied face and shape frames
     int faceDrawCount = 0;
     bool settingEnabled = false;                   // inside the Enabled property's own change
+    bool faceAwaitingPaint = false;                // a drawn face waits for its paint event
 };

@@ -261,9 +261,16 @@ TEST(ButtonInput, PaintAfterDelayDrawingDrawsAndEndsTheDelay)
     const int drawn = host[0].FaceDrawCount();
     host[0].setCaption(QStringLiteral("x"));
     EXPECT_EQ(host[0].FaceDrawCount(), drawn);
-    host[0].NotifyPaint();
+    // The platform's own paint when the window is exposed is the host's paint notification.
+    host.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.window));
+    QCoreApplication::processEvents();
     EXPECT_EQ(host[0].FaceDrawCount(), drawn + 1);
     EXPECT_FALSE(P::delayDrawing(host[0]));
+    // Paints that the redraws themselves ask for only show the face.
+    host[0].setCaption(QStringLiteral("y"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host[0].FaceDrawCount(), drawn + 2);
 }
 
 TEST(ButtonInput, GotFocusSelectsAnOptionGroupWithoutSelection)
