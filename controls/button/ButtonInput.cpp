@@ -144,9 +144,10 @@ void uxButtons_H::NotifyMouseUp(qint16 Button, qint16 Shift, float X, float Y)
         if (mode == ModeCommand)
             DrawButton();
     }
+    // The button number as the handler left it: a handler that changes it decides whether
+    // the click that follows the release counts (only 1 makes a click).
     QPointer<uxButtons_H> alive(this);
-    qint16 button = Button;
-    emit MouseUp(button, Shift, X, Y);
+    emit MouseUp(Button, Shift, X, Y);
     if (alive)
         lastMouseButton = Button;
 }
@@ -172,10 +173,13 @@ void uxButtons_H::NotifyDblClick()
     const float x = static_cast<float>(at.x());
     const float y = static_cast<float>(at.y());
     QPointer<uxButtons_H> alive(this);
+    // The handler receives the last mouse button by reference; what it leaves there decides
+    // whether the second press holds the button.
     qint16 button = lastMouseButton;
     emit DoubleClick(button);
     if (!alive)
         return;
+    lastMouseButton = button;
     if (lastMouseButton == kLeft) {
         NotifyMouseDown(kLeft, 0, x, y);
         if (alive)

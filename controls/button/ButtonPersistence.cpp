@@ -183,7 +183,7 @@ void uxButtons_H::WriteProperties(PropertyBag& bag) const
     bag.WriteInteger("ImgAlign", pictureAlign, PictureLeftEdge);
     bag.WritePicture("Image", toStored(picture));
     bag.WriteShort("ImgSize", pictureSizePixels, 16);
-    bag.WriteBoolean("Enabled", isEnabled(), true);
+    bag.WriteBoolean("Enabled", Enabled(), true);
     bag.WriteColour("cBack", static_cast<quint32>(backColor), std::nullopt);
     bag.WriteShort("mPointer", hostMousePointer, 0);
     bag.WritePicture("mIcon", toStored(hostMouseIcon));

@@ -9,7 +9,6 @@
 #include "platform/raster/Region.h"
 #include "platform/raster/Surface.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -27,8 +26,13 @@ uxButtons_H::uxButtons_H(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    hostFont = QApplication::font();
-    hostFont.setPointSizeF(8.25);
+    // The control's own design: 89 x 33 pixels and Times New Roman 9 points, regular. A new
+    // instance on a window takes the window's font (InitProperties); a design without a font
+    // keeps this one.
+    resize(89, 33);
+    hostFont = QFont(QStringLiteral("Times New Roman"));
+    hostFont.setPointSizeF(9);
+    hostFont.setWeight(QFont::Normal);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         screenPixels = screen->size();
     else
@@ -230,8 +234,7 @@ void uxButtons_H::setPictureAlign(int align)
 void uxButtons_H::setEnabled(bool enabled)
 {
     // The host's own Enabled, not the one inherited from a disabled parent.
-    const bool hostEnabled = !testAttribute(Qt::WA_ForceDisabled);
-    if (enabled == hostEnabled)
+    if (enabled == Enabled())
         return;
     settingEnabled = true;
     QWidget::setEnabled(enabled);

@@ -55,7 +55,8 @@ public:
     void setPicture(ux::Picture newPicture);
     int PictureAlign() const { return pictureAlign; }
     void setPictureAlign(int align);
-    bool Enabled() const { return isEnabled(); }
+    // The control's own Enabled, whatever its parent window's state.
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
     void setEnabled(bool enabled);
     bool ShowFocusRect() const { return showFocusRect; }
     void setShowFocusRect(bool show);

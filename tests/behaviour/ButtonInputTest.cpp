@@ -299,3 +299,33 @@ TEST(ButtonInput, AHandlerMayDestroyTheButton)
     b->NotifyMouseUp(1, 0, 1, 1);  // the handler ends the window and the button with it
     EXPECT_EQ(host, nullptr);
 }
+
+TEST(ButtonInput, HandlersThatChangeTheButtonNumberDecideTheClick)
+{
+    // A MouseUp handler that turns the left button into another one suppresses the click.
+    {
+        ButtonHost host(1, ModeCheck);
+        EventLog log;
+        log.attach(host[0]);
+        QObject::connect(&host[0], &uxButtons_H::MouseUp, [](qint16& bt, qint16&, float&, float&) { bt = 2; });
+        click(&host[0]);
+        EXPECT_EQ(P::lastMouseButton(host[0]), 2);
+        EXPECT_EQ(log.count("Click"), 0);
+        EXPECT_FALSE(host[0].Value());
+    }
+    // A DoubleClick handler that does the same: the second press raises MouseDown only.
+    {
+        ButtonHost host;
+        EventLog log;
+        log.attach(host[0]);
+        QObject::connect(&host[0], &uxButtons_H::DoubleClick, [](qint16& bt) { bt = 2; });
+        sendMouse(&host[0], QEvent::MouseButtonPress, Qt::LeftButton);
+        sendMouse(&host[0], QEvent::MouseButtonRelease, Qt::LeftButton);
+        const int drawn = host[0].FaceDrawCount();
+        sendMouse(&host[0], QEvent::MouseButtonDblClick, Qt::LeftButton);
+        EXPECT_EQ(P::flags(host[0]) & StateButtonDown, 0);
+        EXPECT_EQ(P::lastMouseButton(host[0]), 2);
+        EXPECT_EQ(host[0].FaceDrawCount(), drawn);
+        EXPECT_EQ(log.events.back(), "MouseDown 1");
+    }
+}

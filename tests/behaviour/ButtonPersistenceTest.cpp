@@ -80,6 +80,23 @@ TEST(ButtonPersistence, AMinimalDesignLoadsWithTheReadingDefaults)
     EXPECT_EQ(P::containerWindow(*b), b->Tag().toInt());
 }
 
+TEST(ButtonPersistence, TheControlsOwnDesignGivesSizeAndFont)
+{
+    QWidget window;
+    auto* b = new uxButtons_H(&window);
+    EXPECT_EQ(b->size(), QSize(89, 33));  // 1335 x 495 twips
+    // A design without a font keeps the control's own: Times New Roman 9 points, regular.
+    PropertyBag bag;
+    bag.WriteInteger("Mode", 0, std::nullopt);
+    bag.WriteBoolean("Value", false, std::nullopt);
+    bag.WriteColour("cBack", 0x00123456, std::nullopt);
+    ASSERT_TRUE(b->ReadProperties(bag));
+    EXPECT_EQ(b->Font().family(), "Times New Roman");
+    EXPECT_DOUBLE_EQ(b->Font().pointSizeF(), 9);
+    EXPECT_EQ(b->Font().weight(), QFont::Normal);
+    EXPECT_FALSE(b->Font().italic());
+}
+
 TEST(ButtonPersistence, LoadingStoresValuesWithoutTheSettersChecks)
 {
     QWidget window;

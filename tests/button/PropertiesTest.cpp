@@ -293,6 +293,22 @@ TEST_F(PropertiesTest, ShowFocusRectClearsTheDefaultLookAtRunTime)
     EXPECT_EQ(button.ReportedChanges(), QStringList({"Focus", "Focus"}));
 }
 
+TEST_F(PropertiesTest, EnabledIsTheControlsOwnWhateverItsWindow)
+{
+    QWidget window;
+    auto* b = new uxButtons_H(&window);
+    window.setEnabled(false);
+    EXPECT_TRUE(b->Enabled());
+    b->setEnabled(!b->Enabled());  // a toggle works while the window is disabled
+    EXPECT_FALSE(b->Enabled());
+    EXPECT_EQ(b->ReportedChanges(), QStringList({"Enabled"}));
+    b->setEnabled(true);
+    EXPECT_TRUE(b->Enabled());
+    PropertyBag bag;
+    b->WriteProperties(bag);
+    EXPECT_FALSE(bag.contains("Enabled"));  // its own True is the default
+}
+
 TEST_F(PropertiesTest, FontStyleBitsAndMousePointerRange)
 {
     button.setFontStyle(FontBold | FontUnderline | 1);
