@@ -160,6 +160,8 @@ void DownloadFile(const QString& url, const QString& destination, ProgressSink& 
     std::vector<char> block(kBlockSize);
     int64_t written = 0;
     bool complete = false;
+    QString caption;
+    int captionPercent = -1;
     for (;;) {
         const std::ptrdiff_t got = body.read(block.data(), block.size());
         if (got < 0)
@@ -173,8 +175,12 @@ void DownloadFile(const QString& url, const QString& destination, ProgressSink& 
         // Every block, the final empty read included, updates the sink; the sink itself
         // repaints only when what it shows changes.
         const int percent = percentOf(written, announced);
+        if (percent != captionPercent) {
+            caption = QString::number(percent) + QLatin1Char('%');
+            captionPercent = percent;
+        }
         sink.setBarWidthTwips(percent * kTwipsPerPercent);
-        sink.setPercentCaption(QString::number(percent) + QLatin1Char('%'));
+        sink.setPercentCaption(caption);
         letEventsRun();
         if (n == 0) {
             complete = true;
