@@ -84,6 +84,33 @@ TEST_F(EdgesTest, WithEverySideSkippedOnlyTheClosingRowIsDrawnInTheLastPen)
     EXPECT_EQ(pixel(44, 0), kSentinel);
 }
 
+TEST_F(EdgesTest, DottedOuterRingOnlyWhenItsColourTakesANewPen)
+{
+    // The outer ring asks for a dotted pen (three on, three off), but a pen, and so a style, is
+    // only made when the colour changes from the side drawn before.
+    struct Case {
+        const char* name;
+        RgbValue outer;
+        RgbValue expectedAt37;  // the left side runs upwards from y 40: 40..38 on, 37..35 off
+    };
+    const RgbValue red = rgb(200, 0, 0), blue = rgb(0, 0, 200);
+    const Case cases[] = {{"same colour as the middle ring: solid", red, red}, {"new colour: dotted", blue, kSentinel}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        raster::fillRect(*Probe::surface(button), raster::Rect{0, 0, 89, 41},
+                         raster::Brush::solid(raster::Rgb::fromRef(kSentinel)));
+        colours.fill(-1);
+        for (int k = 5; k <= 8; ++k)
+            colours[std::size_t(k)] = red;
+        for (int k = 9; k <= 12; ++k)
+            colours[std::size_t(k)] = c.outer;
+        Probe::drawEdges(button, points, colours, 2);
+        EXPECT_EQ(pixel(0, 38), c.outer);
+        EXPECT_EQ(pixel(0, 37), c.expectedAt37);
+        EXPECT_EQ(pixel(1, 20), red);  // the middle ring stays solid
+    }
+}
+
 // ---- the two styles ----
 
 struct StyleTest : ::testing::Test {
@@ -296,6 +323,79 @@ TEST_F(StyleTest, FocusOutlineGoesAroundThePictureWhenThereIsNoCaption)
     EXPECT_EQ(at(3, 11), lavender);
     EXPECT_EQ(at(20, 28), lavender);
     EXPECT_EQ(at(12, 20), rgb(255, 0, 0));  // the picture itself
+}
+
+TEST_F(StyleTest, FocusInsideTheEdgeIsDottedOrASolidOutlineThatIncludesItsFarEdges)
+{
+    // Thin edge: the focus sits at (4, 4, 85, 37). Dotted, it inverts the outline pixels whose
+    // x + y is even (right and bottom exclusive); solid (a latched button), it is drawn black
+    // through (85, 37).
+    setUpStyle(StyleThinEdge);
+    Probe::stateFlags(button) |= StateDefaultLook;
+    Probe::drawButton(button);
+    const RgbValue inverted = kGreen ^ 0xFFFFFF;
+    EXPECT_EQ(at(4, 4), inverted);
+    EXPECT_EQ(at(5, 4), kGreen);
+    EXPECT_EQ(at(84, 36), inverted);
+    EXPECT_EQ(at(84, 6), inverted);
+    EXPECT_EQ(at(85, 5), kGreen);
+    EXPECT_EQ(at(6, 37), kGreen);
+
+    button.setMode(ModeCheck);
+    button.setValue(true);
+    const RgbValue light = rgb(223, 223, 223);
+    for (const auto& [x, y] : {std::pair{4, 4}, {85, 4}, {85, 37}, {4, 37}, {85, 20}, {40, 37}})
+        EXPECT_EQ(at(x, y), 0) << "(" << x << ", " << y << ")";
+    EXPECT_EQ(at(86, 20), light);
+    EXPECT_EQ(at(3, 20), light);
+    EXPECT_EQ(at(40, 38), light);
+}
+
+TEST_F(StyleTest, GradientFaceByHoverAndValue)
+{
+    // A gradient gives way to the hover colour only while that differs from the gradient
+    // colour, and never shows on a set check button, which is filled plainly.
+    setUpStyle(StyleHighlightFrame);
+    button.setGradientColor(0x0000C000);
+    button.setGradientMode(GradientVerticalReverse);
+    const RgbValue top = at(5, 3), bottom = at(5, 38);
+    ASSERT_NE(top, bottom);
+
+    Probe::isHovering(button) = true;
+    button.setHoverBackColor(kWhite);
+    Probe::drawButton(button);
+    EXPECT_EQ(at(5, 3), kWhite);
+    EXPECT_EQ(at(5, 38), kWhite);
+
+    button.setHoverBackColor(0x0000C000);
+    Probe::drawButton(button);
+    EXPECT_EQ(at(5, 3), top);
+    EXPECT_EQ(at(5, 38), bottom);
+
+    Probe::isHovering(button) = false;
+    button.setMode(ModeCheck);
+    button.setValue(true);
+    EXPECT_EQ(at(5, 3), rgb(171, 171, 171));
+    EXPECT_EQ(at(5, 38), rgb(171, 171, 171));
+}
+
+TEST_F(StyleTest, DisabledGradientCaptionIsEngravedEvenWithAStyleCaptionColour)
+{
+    // The highlight frame hands a caption colour of its own, but under a gradient a disabled
+    // caption is white one pixel down-right with grey on top at its normal place.
+    setUpStyle(StyleHighlightFrame, QStringLiteral("HELP"));
+    button.setGradientColor(0x0000C000);
+    button.setGradientMode(GradientVerticalReverse);
+    const auto enabled = pixelsOf(kWhite);
+    ASSERT_FALSE(enabled.empty());
+    button.setEnabled(false);
+    EXPECT_EQ(pixelsOf(kGrey), enabled);
+    std::set<std::pair<int, int>> whiteExpected;
+    for (const auto& [x, y] : enabled)
+        if (!enabled.count({x + 1, y + 1}))
+            whiteExpected.insert({x + 1, y + 1});
+    EXPECT_EQ(pixelsOf(kWhite), whiteExpected);
+    EXPECT_TRUE(pixelsOf(ShiftColor(0x808080, -16)).empty());
 }
 
 }  // namespace
