@@ -30,6 +30,8 @@ struct Row {
     bool launcherLook;
 };
 
+const QColor kSheetColour(236, 236, 236);
+
 QImage render(const Row& row, const State& state)
 {
     uxButtons_H button;
@@ -42,7 +44,15 @@ QImage render(const Row& row, const State& state)
     button.setCaption(QStringLiteral("HELP"));
     state.apply(button);
     Probe::drawButton(button);
-    return button.WindowImage();
+    // Shown through the window's shape, as on screen: pixels the shape trims (corner pixels of
+    // some styles) show the sheet behind the button.
+    QImage shown(button.size(), QImage::Format_RGB32);
+    shown.fill(kSheetColour);
+    QPainter painter(&shown);
+    if (!button.mask().isEmpty())
+        painter.setClipRegion(button.mask());
+    painter.drawImage(0, 0, button.WindowImage());
+    return shown;
 }
 
 }  // namespace
@@ -87,7 +97,7 @@ int main(int argc, char** argv)
     constexpr int labelWidth = 230, cellWidth = 105, cellHeight = 55, header = 24;
     const int columns = int(std::size(states));
     QImage sheet(labelWidth + columns * cellWidth, header + int(std::size(rows)) * cellHeight, QImage::Format_RGB32);
-    sheet.fill(QColor(236, 236, 236));
+    sheet.fill(kSheetColour);
     QPainter painter(&sheet);
     painter.setPen(Qt::black);
     for (int c = 0; c < columns; ++c)
