@@ -264,6 +264,21 @@ TEST_F(DownloadTest, SecondTransferToTheSameDestinationDuringTheFirstIsRefused)
     EXPECT_EQ(server.count("GET", "b.exe"), 1u);  // its length query only
 }
 
+TEST_F(DownloadTest, BodyLongerThanAnnouncedKeepsTheAnnouncedBytes)
+{
+    // The HTTP layer reads a response up to its Content-Length: what follows is not part of it,
+    // so the percentage never passes 100.
+    server.setFile("tool.exe", bytes(12000));
+    HttpOverride o;
+    o.announcedLength = 8192;
+    server.setOverride("tool.exe", o);
+
+    services::DownloadFile(server.url("tool.exe"), folder.file("tool.exe"), sink);
+
+    EXPECT_EQ(readFile(folder.file("tool.exe")), bytes(12000).substr(0, 8192));
+    EXPECT_EQ(sink.captions, (QStringList{"50%", "100%", "100%"}));
+}
+
 TEST_F(DownloadTest, RedirectIsFollowed)
 {
     server.setFile("/altrove/tool.exe", bytes(7000));
