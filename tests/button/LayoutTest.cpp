@@ -128,4 +128,44 @@ TEST_F(LayoutTest, CaptionIsKeptInsideTheFace)
     EXPECT_LE(r.bottom, 7);
 }
 
+TEST_F(LayoutTest, HorizontalPlaceByAlignmentAndPicture)
+{
+    // 100 x 30, a 16-pixel picture: the caption's left edge and the picture's left edge by
+    // alignment; a caption and a picture beside it are centred as one group with a 4-pixel gap.
+    button.setCaption(QStringLiteral("Avanti"));
+    const int cw = measure(QStringLiteral("Avanti"), 100 - 8 - 16).width;
+    struct Case {
+        const char* name;
+        int captionAlign;
+        int pictureAlign;
+        int captionLeft;
+        int pictureLeft;
+    };
+    const Case cases[] = {
+        {"left, picture at the left edge", AlignLeft, PictureLeftEdge, 4 + 16 + 4, 4},
+        {"centre, picture at the left edge", AlignCenter, PictureLeftEdge, 16 + (100 - 16 - cw) / 2, 4},
+        {"centre, picture right of the caption", AlignCenter, PictureRightOfCaption, (100 - (cw + 16 + 4)) / 2,
+         (100 - (cw + 16 + 4)) / 2 + cw + 4},
+        {"right, picture at the right edge", AlignRight, PictureRightEdge, 100 - 16 - 8 - cw, 100 - 4 - 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setPicture(c.pictureAlign);
+        button.setCaptionAlign(c.captionAlign);
+        EXPECT_EQ(Probe::captionRect(button).left, c.captionLeft);
+        EXPECT_EQ(Probe::pictureRect(button).left, c.pictureLeft);
+        EXPECT_EQ(Probe::pictureRect(button).top, (30 - 16) / 2);
+    }
+}
+
+TEST_F(LayoutTest, StretchedPictureFillsTheFaceThreePixelsIn)
+{
+    button.setCaption(QStringLiteral("Go"));
+    setPicture(PictureLeftEdge, SizeStretch);
+    EXPECT_EQ(Probe::pictureRect(button), (RectL{3, 3, 97, 27}));
+    // No space is kept for a stretched picture: the caption is centred alone.
+    const int cw = measure(QStringLiteral("Go"), 92).width;
+    EXPECT_EQ(Probe::captionRect(button).left, (100 - cw) / 2);
+}
+
 }  // namespace
