@@ -412,8 +412,9 @@ void uxButtons_H::mouseReleaseEvent(QMouseEvent* e)
     releaseEndsDoubleClick = false;
     QPointer<uxButtons_H> alive(this);
     NotifyMouseUp(button, shiftState(e->modifiers()), float(at.x()), float(at.y()));
-    // The click follows a left release over the control, as the container delivers it.
-    if (alive && button == kLeft && !endsDoubleClick && rect().contains(at.toPoint()))
+    // The container's click follows every release over the control; the click handling acts
+    // only when the last mouse button (as the MouseUp handler left it) is the left one.
+    if (alive && !endsDoubleClick && rect().contains(at.toPoint()))
         NotifyClick();
 }
 

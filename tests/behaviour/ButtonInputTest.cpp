@@ -312,6 +312,12 @@ TEST(ButtonInput, HandlersThatChangeTheButtonNumberDecideTheClick)
         EXPECT_EQ(P::lastMouseButton(host[0]), 2);
         EXPECT_EQ(log.count("Click"), 0);
         EXPECT_FALSE(host[0].Value());
+        // and one that turns a right button into the left one makes a click of it.
+        QObject::disconnect(&host[0], &uxButtons_H::MouseUp, nullptr, nullptr);
+        QObject::connect(&host[0], &uxButtons_H::MouseUp, [](qint16& bt, qint16&, float&, float&) { bt = 1; });
+        click(&host[0], Qt::RightButton);
+        EXPECT_EQ(log.count("Click"), 1);
+        EXPECT_TRUE(host[0].Value());
     }
     // A DoubleClick handler that does the same: the second press raises MouseDown only.
     {
