@@ -135,9 +135,10 @@ void uxButtons_H::SetPenBrush(bool select, int kind, qint32 colour, bool alsoPen
     if (!surfaceDC)
         return;
     if (!select) {
-        // Back to the tools the surface was made with.
-        surfaceDC->selectBrush(raster::Brush::solid(raster::kBlack));
-        surfaceDC->selectPen(raster::Pen{});
+        // Back to the tools the surface held before the control chose its own: a white brush
+        // and a black one-pixel pen.
+        surfaceDC->selectBrush(raster::Brush::solid(raster::kWhite));
+        surfaceDC->selectPen(raster::Pen{raster::PenStyle::Solid, 1, raster::kBlack});
         return;
     }
     switch (kind) {

@@ -398,4 +398,34 @@ TEST_F(StyleTest, DisabledGradientCaptionIsEngravedEvenWithAStyleCaptionColour)
     EXPECT_TRUE(pixelsOf(ShiftColor(0x808080, -16)).empty());
 }
 
+TEST_F(StyleTest, WindowShapeTrimsCornerPixelsByStyle)
+{
+    // Which corner pixels of an 89 x 41 rectangle the window keeps: top-left, top-right,
+    // bottom-left, bottom-right. The highlight frame drops the two where its etched rings turn
+    // colour, only while enabled.
+    struct Case {
+        const char* name;
+        int style;
+        bool enabled;
+        bool kept[4];
+    };
+    const Case cases[] = {
+        {"highlight frame", StyleHighlightFrame, true, {true, false, false, true}},
+        {"highlight frame, disabled", StyleHighlightFrame, false, {true, true, true, true}},
+        {"thin edge", StyleThinEdge, true, {true, true, true, true}},
+        {"framed bevel", StyleFramedBevel, true, {false, false, false, false}},
+    };
+    const QPoint corners[4] = {{0, 0}, {88, 0}, {0, 40}, {88, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUpStyle(c.style);
+        button.setEnabled(c.enabled);
+        const QRegion shape = button.mask().isEmpty() ? QRegion(button.rect()) : button.mask();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(shape.contains(corners[i]), c.kept[i]) << "corner " << i;
+        EXPECT_TRUE(shape.contains(QPoint(1, 0)));
+        EXPECT_TRUE(shape.contains(QPoint(87, 40)));
+    }
+}
+
 }  // namespace
