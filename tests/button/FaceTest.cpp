@@ -428,4 +428,38 @@ TEST_F(StyleTest, WindowShapeTrimsCornerPixelsByStyle)
     }
 }
 
+TEST_F(StyleTest, PressedContentShiftAndHiddenCaptionByShape)
+{
+    // A pressed rectangle moves its caption one pixel right and down, an elliptic face only
+    // down; from shape 5 on the caption shows only while the value is set.
+    struct Case {
+        const char* name;
+        int shape;
+        int dx, dy;
+    };
+    const Case cases[] = {{"rectangle", ShapeRectangle, 1, 1}, {"oval", ShapeOvalShaded, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUpStyle(StyleThinEdge, QStringLiteral("HELP"));
+        button.setButtonShape(c.shape);
+        Probe::stateFlags(button) = 0;
+        Probe::drawButton(button);
+        const auto normal = pixelsOf(kWhite);
+        ASSERT_FALSE(normal.empty());
+        press();
+        std::set<std::pair<int, int>> moved;
+        for (const auto& [x, y] : normal)
+            moved.insert({x + c.dx, y + c.dy});
+        EXPECT_EQ(pixelsOf(kWhite), moved);
+    }
+
+    setUpStyle(StyleThinEdge, QStringLiteral("HELP"));
+    Probe::stateFlags(button) = 0;
+    button.setMode(ModeCheck);
+    button.setButtonShape(ShapeOvalShadedBare);
+    EXPECT_TRUE(pixelsOf(kWhite).empty());
+    button.setValue(true);
+    EXPECT_FALSE(pixelsOf(kWhite).empty());
+}
+
 }  // namespace
