@@ -11,8 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <memory>
-#include <vector>
 
 #include <unistd.h>
 
@@ -157,17 +155,18 @@ void DownloadFile(const QString& url, const QString& destination, ProgressSink& 
     if (!body.open(url.toStdString()))
         return;
 
-    std::vector<char> block(kBlockSize);
     int64_t written = 0;
     bool complete = false;
     QString caption;
     int captionPercent = -1;
     for (;;) {
-        const std::ptrdiff_t got = body.read(block.data(), block.size());
+        // Each block is read in place from the stream's receive buffer, not copied out first.
+        const char* block = nullptr;
+        const std::ptrdiff_t got = body.readInPlace(&block, kBlockSize);
         if (got < 0)
             break;
         const size_t n = static_cast<size_t>(got);
-        const size_t wrote = file.write(block.data(), n);
+        const size_t wrote = file.write(block, n);
         if (wrote != n)
             break;
         written += static_cast<int64_t>(wrote);

@@ -113,6 +113,7 @@ int64_t contentLength(const std::string& url)
 // holds a full window the transfer is paused, so memory does not grow with the body.
 struct BodyStream::Impl {
     static constexpr size_t kWindow = 256 * 1024;
+    static constexpr size_t kReceiveChunk = 256 * 1024;
 
     Easy easy;
     Multi multi;
@@ -134,23 +135,27 @@ struct BodyStream::Impl {
             self->paused = true;
             return CURL_WRITEFUNC_PAUSE;  // libcurl keeps this data and offers it again on resume
         }
-        if (self->readPos > 0 && self->readPos == self->buffer.size()) {
-            self->buffer.clear();
+        // What was read goes; the unread rest (less than one block) moves to the front, so
+        // that a block is always one contiguous piece of the buffer.
+        if (self->readPos > 0) {
+            self->buffer.erase(self->buffer.begin(), self->buffer.begin() + static_cast<std::ptrdiff_t>(self->readPos));
             self->readPos = 0;
         }
         self->buffer.insert(self->buffer.end(), data, data + n);
         return n;
     }
 
-    // Runs the transfer until data is buffered or it has finished. False when it failed.
-    bool pump()
+    // Runs the transfer until at least `need` bytes are buffered or it has finished. False
+    // when it failed and nothing is left to read.
+    bool pump(size_t need)
     {
-        while (available() == 0 && !done) {
+        while (available() < need && !done) {
             if (paused) {
                 paused = false;
                 curl_easy_pause(easy.get(), CURLPAUSE_CONT);
                 continue;
             }
+            const size_t before = available();
             int running = 0;
             if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
                 done = true;
@@ -164,11 +169,24 @@ struct BodyStream::Impl {
                     result = msg->data.result;
                 }
             }
-            if (available() > 0 || done)
+            if (available() >= need || done)
                 break;
-            curl_multi_poll(multi.get(), nullptr, 0, 100, nullptr);
+            if (available() == before)
+                curl_multi_poll(multi.get(), nullptr, 0, 100, nullptr);
         }
         return !(done && available() == 0 && result != CURLE_OK);
+    }
+
+    // The next block of up to `size` bytes, in place in the buffer: full unless the body
+    // ends or fails first. 0 at the end of the body, -1 on failure.
+    std::ptrdiff_t next(const char** data, size_t size)
+    {
+        if (!pump(size))
+            return -1;
+        const size_t n = std::min(size, available());
+        *data = buffer.data() + readPos;
+        readPos += n;
+        return static_cast<std::ptrdiff_t>(n);
     }
 
     void detach()
@@ -198,6 +216,9 @@ bool BodyStream::open(const std::string& url)
     impl->headers.reset(list);
     CURL* h = impl->easy.get();
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, impl->headers.get());
+    // Large receive chunks: each one costs a socket read and a pass through the multi
+    // handle, and the caller takes the body in small blocks anyway.
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, static_cast<long>(Impl::kReceiveChunk));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Impl::onData);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, impl.get());
     if (curl_multi_add_handle(impl->multi.get(), h) != CURLM_OK)
@@ -207,7 +228,7 @@ bool BodyStream::open(const std::string& url)
 
     // The first body byte (or the end of the transfer) comes after the final response's
     // headers, so the status read then is the one that counts.
-    if (!impl_->pump() || !isSuccess(responseCode(h))) {
+    if (!impl_->pump(1) || !isSuccess(responseCode(h))) {
         close();
         return false;
     }
@@ -216,21 +237,18 @@ bool BodyStream::open(const std::string& url)
 
 std::ptrdiff_t BodyStream::read(char* out, std::size_t size)
 {
+    const char* data = nullptr;
+    const std::ptrdiff_t n = readInPlace(&data, size);
+    if (n > 0)
+        std::memcpy(out, data, static_cast<std::size_t>(n));
+    return n;
+}
+
+std::ptrdiff_t BodyStream::readInPlace(const char** data, std::size_t size)
+{
     if (!impl_)
         return -1;
-    // Fills the whole block unless the body ends first, like a blocking read of a file.
-    std::size_t copied = 0;
-    while (copied < size) {
-        if (!impl_->pump())
-            return copied > 0 ? static_cast<std::ptrdiff_t>(copied) : -1;
-        const std::size_t n = std::min(size - copied, impl_->available());
-        if (n == 0)
-            break;  // finished and everything was read
-        std::memcpy(out + copied, impl_->buffer.data() + impl_->readPos, n);
-        impl_->readPos += n;
-        copied += n;
-    }
-    return static_cast<std::ptrdiff_t>(copied);
+    return impl_->next(data, size);
 }
 
 void BodyStream::close()

@@ -43,6 +43,9 @@ public:
     // Copies up to size bytes of the body; 0 once the whole body was read, -1 on failure
     // (a broken connection, a body shorter than announced, a stall).
     std::ptrdiff_t read(char* buffer, std::size_t size);
+    // The same block without copying it: *data points into the stream's own buffer and stays
+    // valid until the next read or close.
+    std::ptrdiff_t readInPlace(const char** data, std::size_t size);
     // Ends the request (also done by the destructor).
     void close();
 

@@ -78,6 +78,18 @@ TEST_F(DownloadTest, TenThousandBytesShowFourSteps)
     EXPECT_EQ(requests[1].headers.find("Cache-Control")->second, "no-cache");
 }
 
+TEST_F(DownloadTest, HalfPercentsRoundToTheEvenNumber)
+{
+    // 32,768 bytes in eighths: 12.5, 37.5, 62.5 and 87.5 are exact ties. Rounding halves up
+    // would show 13% and 63%, cutting the fraction off 37% and 87%.
+    server.setFile("tool.exe", bytes(32768));
+
+    services::DownloadFile(server.url("tool.exe"), folder.file("tool.exe"), sink);
+
+    EXPECT_EQ(sink.captions, (QStringList{"12%", "25%", "38%", "50%", "62%", "75%", "88%", "100%", "100%"}));
+    EXPECT_EQ(sink.widths, (std::vector<int>{12 * 56, 25 * 56, 38 * 56, 50 * 56, 62 * 56, 75 * 56, 88 * 56, 5600, 5600}));
+}
+
 TEST_F(DownloadTest, ReplacesAnExistingFileWhenComplete)
 {
     const QString dest = folder.file("velmarassist.ini");
