@@ -285,6 +285,11 @@ private:
     ux::RgbValue FrameFillColor() const;
     void FrameCaption(ux::RgbValue& fill, qint32& captionColour);
     void FrameClosingRule(EdgeColorArray& colours, int& redrawLevel);
+    // Steps the renderers share (renderers/FaceFrame.cpp): fill, background and caption of the
+    // frame; the latched test with the common focus colour; one pixel on the surface.
+    bool FrameStart(ux::RgbValue& fill, qint32& captionColour, int& faceState, int& redrawLevel);
+    bool FrameFocusColour(ux::RgbValue fill, qint32& captionColour) const;
+    void SetFacePixel(int x, int y, ux::RgbValue colour);
 
     // renderers (renderers/)
     void DrawClassicFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
@@ -295,7 +300,6 @@ private:
     void DrawFlatFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
     void DrawSoftBevelFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
     void DrawRoundedBlackFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
-    void DrawFallbackFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
 
     // ---- state (defaults of a new instance) ----
     QString caption;

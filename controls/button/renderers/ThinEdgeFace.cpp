@@ -8,27 +8,18 @@ using namespace ux;
 
 void uxButtons_H::DrawThinEdgeFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel)
 {
-    RgbValue fill = FrameFillColor();
-    qint32 gradient = TranslateColor(gradientColor);
-    qint32 hover = hoverFaceColor;
-    DrawBackground(fill, faceState, redrawLevel, gradient, hover);
-    if (redrawLevel == 0)
-        return;
+    RgbValue fill = 0;
     qint32 captionColour = -1;
-    FrameCaption(fill, captionColour);
+    if (!FrameStart(fill, captionColour, faceState, redrawLevel))
+        return;
 
     if (buttonShape <= ShapeSlantBoth) {
         for (int i = 1; i <= 8; ++i)
             colours[std::size_t(i)] = -1;
-        if (IsLatched()) {
-            captionColour = 0;
+        if (FrameFocusColour(fill, captionColour))
             faceState = 2;
-        } else {
-            if (buttonShape >= ShapeSlantLeft)
-                captionColour = ShiftColor(fill, -48);
-            if (faceState < 2)
-                faceState = 1;
-        }
+        else if (faceState < 2)
+            faceState = 1;
         const bool raised = faceState == 1;
         colours[9] = colours[10] = raised ? 0xFFFFFF : 0x808080;
         colours[11] = colours[12] = raised ? 0x808080 : 0xFFFFFF;
