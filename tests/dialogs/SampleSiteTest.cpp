@@ -5,6 +5,7 @@
 #include "LaunchFixture.h"
 
 #include "launcher/Form1.h"
+#include "launcher/ShapeWidget.h"
 #include "launcher/Sites.h"
 #include "platform/Environment.h"
 
@@ -85,6 +86,45 @@ TEST_F(SampleSiteTest, HelpSosAndAnAlternativeToolStart)
         QThread::msleep(20);
     EXPECT_NE(testsupport::readFile(log).find("Assistenza HELP avviato"), std::string::npos);
     EXPECT_EQ(driver.seen(), 4);
+}
+
+// The demo's main road: HELP on a fresh data folder asks for the clause, fetches the sample
+// tool with the main window's busy display and progress, and opens the fresh copy.
+TEST_F(SampleSiteTest, HelpGoesThroughAcceptanceDownloadWithProgressAndStart)
+{
+    Form1 form;
+    form.Form_Load();
+    ASSERT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(form.uxButtons_H4->Caption(), "HELP");
+    EXPECT_EQ(form.uxButtons_H1->Caption(), "SOS");
+    ModalDriver driver([](QWidget* d) { Leave(d, Answer::Continua); });
+    BusyLog busy({form.Label3, form.Shape1, form.Shape2, form.Label4});
+    platform::ShellRecorder shell;
+    const size_t before = server.requests().size();
+
+    QTest::mouseClick(form.uxButtons_H4, Qt::LeftButton);
+
+    EXPECT_EQ(driver.seen(), 1);
+    EXPECT_TRUE(form.Check1->isChecked());
+    // The probe, the length query and the transfer, all of the HELP tool.
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), before + 3);
+    EXPECT_EQ(requests[before].method + " " + requests[before].path, "HEAD /assistenza/velmar-help.sh");
+    EXPECT_EQ(requests[before + 1].method + " " + requests[before + 1].path, "GET /assistenza/velmar-help.sh");
+    EXPECT_EQ(requests[before + 2].method + " " + requests[before + 2].path, "GET /assistenza/velmar-help.sh");
+    EXPECT_EQ(busy.entries, kBusyShowAndHide);
+    // The whole file in one block: the bar ends full (5600 twips, 373 pixels) at "100%".
+    EXPECT_EQ(form.Label4->text(), "100%");
+    EXPECT_EQ(form.Shape1->width(), 5600 / 15);
+    EXPECT_FALSE(form.Label4->isVisible());
+    EXPECT_EQ(testsupport::readFile(local("velmar-help.sh")), site("velmar-help.sh"));
+    ASSERT_EQ(shell.calls.size(), 1u);
+    EXPECT_EQ(shell.calls[0].kind, ShellCall::Open);
+    EXPECT_EQ(shell.calls[0].verb, "open");
+    EXPECT_EQ(shell.calls[0].target, local("velmar-help.sh"));
+    EXPECT_EQ(shell.calls[0].showCommand, platform::SwShow);
+    EXPECT_EQ(shell.calls[0].owner, quintptr(form.winId()));
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
 
 }  // namespace
