@@ -224,4 +224,232 @@ TEST_F(FacesTest, SoftBevelRingsByState)
               });
 }
 
+// ---- rounded blue ----
+
+TEST_F(FacesTest, RoundedBlueGlowByState)
+{
+    // Inner top (y 2) and middle top (y 1) pixels; the frame and its rounded corners stay dark blue.
+    const RgbValue frame = rgb(0, 60, 115);
+    struct Case {
+        const char* name;
+        std::function<void(FacesTest&)> arrange;
+        RgbValue innerTop, middleTop;  // 0 here: shades of the face, checked below
+    };
+    const Case cases[] = {
+        {"default look glows blue", [](FacesTest& t) { t.redraw(StateDefaultLook); }, rgb(189, 215, 247),
+         rgb(191, 223, 255)},
+        {"hover glows orange", [](FacesTest& t) {
+             Probe::isHovering(t.button) = true;
+             t.redraw(StateHoverLook | StateDefaultLook);
+         },
+         rgb(255, 219, 140), rgb(255, 233, 166)},
+        {"hover wins over a latched button", [](FacesTest& t) {
+             t.latch();
+             Probe::isHovering(t.button) = true;
+             t.redraw(StateHoverLook);
+         },
+         rgb(255, 219, 140), rgb(255, 233, 166)},
+        {"latched with the default look glows blue", [](FacesTest& t) {
+             t.latch();
+             t.redraw(StateDefaultLook);
+         },
+         rgb(189, 215, 247), rgb(191, 223, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        button.setMode(ModeCommand);
+        button.setValue(false);
+        Probe::isHovering(button) = false;
+        setUpStyle(StyleRoundedBlue);
+        c.arrange(*this);
+        EXPECT_EQ(at(44, 2), c.innerTop);
+        EXPECT_EQ(at(44, 1), c.middleTop);
+        EXPECT_EQ(at(44, 0), frame);
+        EXPECT_EQ(at(88, 20), frame);
+        EXPECT_EQ(at(1, 1), frame);
+        EXPECT_EQ(at(87, 39), frame);
+    }
+
+    // Normal, pressed, and latched without the default look: shades of the base colour.
+    button.setMode(ModeCommand);
+    button.setValue(false);
+    Probe::isHovering(button) = false;
+    setUpStyle(StyleRoundedBlue);
+    redraw(0);
+    const RgbValue base = face(*this);
+    EXPECT_EQ(at(44, 2), ShiftColor(base, +10, true));
+    EXPECT_EQ(at(44, 1), ShiftColor(base, +16, true));
+    EXPECT_EQ(at(87, 20), ShiftColor(base, -36, true));
+    redraw(kPressed);
+    EXPECT_EQ(at(44, 2), ShiftColor(base, -24, true));
+    EXPECT_EQ(at(86, 20), base);
+    // The pressed command face starts from the shade colour, shaded down the face like any other.
+    EXPECT_EQ(at(44, 20), ShiftColor(Probe::faceShadeColor(button), -12, true));
+    latch();
+    redraw(0);
+    EXPECT_EQ(at(44, 1), ShiftColor(lightFace(*this), -32, true));
+}
+
+TEST_F(FacesTest, RoundedBlueWithoutFocusRectShowsNoGlowAndNeverAFocusRectangle)
+{
+    setUpStyle(StyleRoundedBlue);
+    button.setShowFocusRect(false);
+    redraw(StateDefaultLook);
+    EXPECT_EQ(at(44, 2), ShiftColor(face(*this), +10, true));
+    button.setShowFocusRect(true);
+    redraw(StateDefaultLook);
+    // Where other styles put the focus rectangle the face's shading goes on undisturbed.
+    EXPECT_EQ(at(4, 20), at(6, 20));
+    EXPECT_EQ(at(40, 4), at(41, 4));
+}
+
+TEST_F(FacesTest, RoundedBlueDisabled)
+{
+    setUpStyle(StyleRoundedBlue, QStringLiteral("HELP"));
+    const auto enabled = pixelsOf(kWhite);
+    ASSERT_FALSE(enabled.empty());
+    button.setEnabled(false);
+    const RgbValue base = face(*this);
+    const RgbValue fill = ShiftColor(base, -24, true);
+    EXPECT_EQ(at(44, 0), ShiftColor(base, -84, true));
+    EXPECT_EQ(at(1, 1), ShiftColor(base, -84, true));
+    EXPECT_EQ(at(44, 2), fill);  // no inner rings
+    EXPECT_EQ(at(44, 1), fill);
+    // The caption once, in a dark shade of the fill, with no grey second pass.
+    EXPECT_EQ(pixelsOf(ShiftColor(fill, -104, true)), enabled);
+    EXPECT_TRUE(pixelsOf(kGrey).empty());
+}
+
+// ---- flat ----
+
+TEST_F(FacesTest, FlatEdgeOnlyWhenHoveredOrLatched)
+{
+    auto faceAll = [](RgbValue f) { return Rings{f, f, f, f, f, f}; };
+    const Rings raisedEdge{0, 0, 0, 0, kWhite, kGrey};
+    const Rings sunkenEdge{0, 0, 0, 0, kGrey, kWhite};
+    auto onFace = [](Rings r, RgbValue f) {
+        r.innerTopLeft = r.innerBottomRight = r.middleTopLeft = r.middleBottomRight = f;
+        return r;
+    };
+    runStates(*this, StyleFlat,
+              {
+                  {"run time, at rest: no ring at all", [](FacesTest& t) { t.redraw(0); },
+                   [=](const FacesTest& t) { return faceAll(face(t)); }},
+                  {"hovered: raised", [](FacesTest& t) { t.redraw(StateHoverLook); },
+                   [=](const FacesTest& t) { return onFace(raisedEdge, face(t)); }},
+                  {"pressed: sunken", [](FacesTest& t) { t.redraw(kPressed); },
+                   [=](const FacesTest& t) { return onFace(sunkenEdge, face(t)); }},
+                  {"latched: sunken", [](FacesTest& t) { t.latch(); },
+                   [=](const FacesTest& t) { return onFace(sunkenEdge, lightFace(t)); }},
+              });
+}
+
+TEST_F(FacesTest, FlatDesignOutlineIsDottedInAShadeOfTheContainer)
+{
+    struct Case {
+        const char* name;
+        OleColor container;
+        RgbValue outline;
+    };
+    const Case cases[] = {
+        {"grey container", rgb(200, 200, 200), ShiftColor(rgb(200, 200, 200), -64)},
+        {"black container: white outline", 0, kWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUpStyle(StyleFlat);
+        button.setAmbientUserMode(false);
+        button.setAmbientBackColor(c.container);
+        button.NotifyAmbientChanged(QStringLiteral("BackColor"));
+        redraw(0);
+        int drawn = 0, gaps = 0;
+        for (int x = 1; x < 87; ++x)
+            (at(x, 0) == c.outline ? drawn : gaps) += 1;
+        EXPECT_GT(drawn, 20);
+        EXPECT_GT(gaps, 20);  // dotted
+        EXPECT_EQ(at(44, 1), face(*this));
+    }
+}
+
+TEST_F(FacesTest, FlatFocusColourByShape)
+{
+    // Black on a rectangle; a shade of the container on a slanted shape.
+    setUpStyle(StyleFlat);
+    button.setAmbientBackColor(rgb(200, 200, 200));
+    button.NotifyAmbientChanged(QStringLiteral("BackColor"));
+    button.setMode(ModeCheck);
+    button.setValue(true);
+    redraw(StateDefaultLook);
+    EXPECT_EQ(at(44, 4), kBlack);  // solid outline while the value is set
+    button.setValue(false);
+    button.setMode(ModeCommand);
+    button.setButtonShape(ShapeSlantRight);
+    redraw(StateDefaultLook);
+    EXPECT_EQ(at(44, 4), ShiftColor(rgb(200, 200, 200), -32));
+}
+
+// ---- rounded black ----
+
+TEST_F(FacesTest, RoundedBlackRaisedAndInverted)
+{
+    setUpStyle(StyleRoundedBlack, QStringLiteral("HELP"));
+    redraw(0);
+    const RgbValue f = face(*this);
+    const RgbValue lt = ShiftColor(f, +31, true), dk = ShiftColor(f, -64, true);
+    expectRings(*this, Rings{kWhite, f, lt, dk, kBlack, kBlack});
+    struct Pixel {
+        int x, y;
+        RgbValue expected;
+    };
+    // Rounded corners: the left ones take a white pixel at (3, 3), the right ones a face pixel.
+    for (const Pixel& p : {Pixel{3, 3, kWhite}, Pixel{2, 2, lt}, Pixel{1, 1, kBlack}, Pixel{1, 39, kBlack},
+                           Pixel{1, 38, f}, Pixel{85, 37, f}, Pixel{86, 1, f}, Pixel{86, 38, dk},
+                           Pixel{87, 39, kBlack}, Pixel{87, 1, kBlack}})
+        EXPECT_EQ(at(p.x, p.y), p.expected) << "(" << p.x << ", " << p.y << ")";
+    EXPECT_FALSE(pixelsOf(kWhite).empty());  // caption in the ForeColor
+
+    // Pressed: dark face, caption in the face colour, sunken grey bevel, black frame.
+    redraw(kPressed);
+    EXPECT_EQ(at(44, 20), Probe::faceShadeColor(button));
+    expectRings(*this, Rings{ShiftColor(kGrey, -32), kGrey, ShiftColor(kGrey, -64), ShiftColor(kGrey, -16), kBlack,
+                             kBlack});
+    EXPECT_FALSE(pixelsOf(f).empty());
+    EXPECT_TRUE(pixelsOf(kWhite).empty());
+}
+
+TEST_F(FacesTest, RoundedBlackCheckButton)
+{
+    setUpStyle(StyleRoundedBlack, QStringLiteral("HELP"));
+    button.setHoverForeColor(rgb(255, 0, 0));
+    button.setMode(ModeCheck);
+    // Held down but not yet set: the normal raised look.
+    Probe::pressedLook(button) = true;
+    redraw(kPressed);
+    EXPECT_EQ(at(44, 2), kWhite);
+    Probe::pressedLook(button) = false;
+
+    // Set and hovered: inverted, and the caption keeps the face colour instead of the hover colour.
+    button.setValue(true);
+    Probe::isHovering(button) = true;
+    redraw(StateHoverLook);
+    EXPECT_EQ(at(44, 2), ShiftColor(kGrey, -32));
+    EXPECT_TRUE(pixelsOf(rgb(255, 0, 0)).empty());
+    EXPECT_FALSE(pixelsOf(face(*this)).empty());
+    EXPECT_EQ(button.HoverForeColor(), rgb(255, 0, 0));  // restored after drawing
+}
+
+TEST_F(FacesTest, RoundedBlackFocusSurroundsTheCaption)
+{
+    setUpStyle(StyleRoundedBlack, QStringLiteral("HELP"));
+    button.setForeColor(rgb(0, 0, 160));
+    redraw(StateDefaultLook);
+    const RectL cap = Probe::captionRect(button);
+    // A dotted rectangle in the caption colour, one or two pixels outside the caption.
+    int outline = 0;
+    for (int x = cap.left - 2; x <= cap.right + 1; ++x)
+        outline += at(x, cap.top - 2) != face(*this) || at(x, cap.top - 1) != face(*this);
+    EXPECT_GT(outline, 3);
+    EXPECT_EQ(at(4, 20), face(*this));  // nothing inside the edge
+}
+
 }  // namespace
