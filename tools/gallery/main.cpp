@@ -66,7 +66,11 @@ int main(int argc, char** argv)
 
     const State states[] = {
         {"normal", [](uxButtons_H&) {}},
-        {"hover", [](uxButtons_H& b) { Probe::isHovering(b) = true; }},
+        {"hover",
+         [](uxButtons_H& b) {
+             Probe::isHovering(b) = true;
+             Probe::stateFlags(b) |= StateHoverLook;
+         }},
         {"pressed",
          [](uxButtons_H& b) {
              Probe::isHovering(b) = true;
@@ -86,12 +90,12 @@ int main(int argc, char** argv)
         {QStringLiteral("3 highlight frame (system colours)"), StyleHighlightFrame, false},
         {QStringLiteral("4 thin edge (windows' look)"), StyleThinEdge, true},
         {QStringLiteral("4 thin edge (system colours)"), StyleThinEdge, false},
-        {QStringLiteral("0 classic (placeholder face)"), StyleClassic, false},
-        {QStringLiteral("1 framed bevel (placeholder face)"), StyleFramedBevel, false},
-        {QStringLiteral("2 rounded blue (placeholder face)"), StyleRoundedBlue, false},
-        {QStringLiteral("5 flat (placeholder face)"), StyleFlat, false},
-        {QStringLiteral("6 soft bevel (placeholder face)"), StyleSoftBevel, false},
-        {QStringLiteral("7 rounded black (placeholder face)"), StyleRoundedBlack, false},
+        {QStringLiteral("0 classic"), StyleClassic, false},
+        {QStringLiteral("1 framed bevel"), StyleFramedBevel, false},
+        {QStringLiteral("2 rounded blue"), StyleRoundedBlue, false},
+        {QStringLiteral("5 flat"), StyleFlat, false},
+        {QStringLiteral("6 soft bevel"), StyleSoftBevel, false},
+        {QStringLiteral("7 rounded black"), StyleRoundedBlack, false},
     };
 
     constexpr int labelWidth = 230, cellWidth = 105, cellHeight = 55, header = 24;
