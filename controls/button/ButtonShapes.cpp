@@ -1,69 +1,177 @@
-// Window shape and picture drawing, in their first form: every shape is built as a rectangle
-// (with the corner pixels that the styles trim from rectangles), and pictures are drawn scaled
-// into their rectangle without further processing. Slanted, oval and picture-cut shapes and
-// the picture effects come later.
+// Window shapes: the region applied to the control's window for the current shape, style and
+// size, the clip regions one and two pixels inside oval and picture-cut shapes, the slant
+// values that layout and edges follow, and the ring painted on the surface once per build.
 
 #include "controls/button/uxButtons_H.h"
-#include "platform/raster/Blit.h"
+#include "platform/raster/Painter.h"
+
+#include <cmath>
 
 using namespace ux;
 
+namespace {
+
+raster::Rgb toRaster(RgbValue c) { return raster::Rgb::fromRef(std::uint32_t(c)); }
+
+// Removes the corner pixels or triangles a style trims from a straight-cornered shape W x H,
+// on the left side, the right side or both.
+void TrimCorners(raster::Region& region, int style, bool enabled, int W, int H, bool left, bool right)
+{
+    auto cut = [&region](const raster::Region& piece) { region = region.subtracted(piece); };
+    switch (style) {
+    case StyleFramedBevel:
+        if (left) {
+            cut(raster::Region::fromRect(0, 0, 1, 1));
+            cut(raster::Region::fromRect(0, H - 1, 1, H));
+        }
+        if (right) {
+            cut(raster::Region::fromRect(W - 1, H - 1, W, H));
+            cut(raster::Region::fromRect(W - 1, 0, W, 1));
+        }
+        break;
+    case StyleHighlightFrame:
+        if (!enabled)
+            break;
+        if (left)
+            cut(raster::Region::fromRect(0, H - 1, 1, H));
+        if (right)
+            cut(raster::Region::fromRect(W - 1, 0, W, 1));
+        break;
+    case StyleRoundedBlue:
+    case StyleRoundedBlack: {
+        const raster::Point leftTriangles[2][3] = {{{0, 0}, {2, 0}, {0, 2}}, {{0, H}, {3, H}, {0, H - 3}}};
+        const raster::Point rightTriangles[2][3] = {{{W, 0}, {W - 2, 0}, {W, 2}}, {{W, H}, {W - 3, H}, {W, H - 3}}};
+        if (left)
+            for (const auto& triangle : leftTriangles)
+                cut(raster::Region::fromPolygon(triangle));
+        if (right)
+            for (const auto& triangle : rightTriangles)
+                cut(raster::Region::fromPolygon(triangle));
+        break;
+    }
+    default: break;
+    }
+}
+
+}  // namespace
+
 void uxButtons_H::BuildShape()
 {
-    const int W = InnerWidth();
-    const int H = InnerHeight();
-    raster::Region region = raster::Region::fromRect(0, 0, W + 1, H + 1);
-    if (buttonShape == ShapeRectangle) {
-        const raster::Region topLeft = raster::Region::fromRect(0, 0, 1, 1);
-        const raster::Region bottomLeft = raster::Region::fromRect(0, H - 1, 1, H);
-        const raster::Region bottomRight = raster::Region::fromRect(W - 1, H - 1, W, H);
-        const raster::Region topRight = raster::Region::fromRect(W - 1, 0, W, 1);
-        switch (buttonStyle) {
-        case StyleFramedBevel:
-            region = region.subtracted(topLeft).subtracted(bottomLeft).subtracted(bottomRight).subtracted(topRight);
-            break;
-        case StyleRoundedBlue:
-        case StyleRoundedBlack: {
-            const raster::Point triangles[4][3] = {{{0, 0}, {2, 0}, {0, 2}},
-                                                   {{0, H}, {3, H}, {0, H - 3}},
-                                                   {{W, 0}, {W - 2, 0}, {W, 2}},
-                                                   {{W, H}, {W - 3, H}, {W, H - 3}}};
-            for (const auto& triangle : triangles)
-                region = region.subtracted(raster::Region::fromPolygon(triangle));
-            break;
-        }
-        case StyleHighlightFrame:
-            if (isEnabled())
-                region = region.subtracted(bottomLeft).subtracted(topRight);
-            break;
-        default: break;
-        }
-    }
+    int W = InnerWidth();
+    int H = InnerHeight();
     shapeLeftInset = 0;
     shapeRightEdge = W;
+    if (surfaceDC)
+        surfaceDC->clearClipRegion();
     innerRegion.reset();
     outerRegion.reset();
+
+    // Resizes the control while drawing is held back, and gives the surface the new size at
+    // once (a hidden widget gets its resize notification only when it is shown).
+    auto resizeQuietly = [this](int width, int height) {
+        DelayDrawing(true);
+        resize(width, height);
+        if (surfaceDC && (surfaceDC->width() != InnerWidth() || surfaceDC->height() != InnerHeight())) {
+            surfaceHasBitmap = false;
+            UpdateSurface(true);
+        }
+        shapeRightEdge = InnerWidth();
+        delayDrawing = false;
+    };
+    auto paintShadedRing = [this]() {
+        const int savedMode = gradientMode;
+        gradientMode = GradientVertical;
+        DrawGradient(0xFFFFFF, 0x808080);
+        gradientMode = savedMode;
+    };
+
+    raster::Region region;
+    switch (buttonShape) {
+    case ShapeSlantLeft:
+    case ShapeSlantRight:
+    case ShapeSlantBoth: {
+        const int s = int(std::lround(4.0 * ((H + 1) / 4.0)));
+        int widened = W;
+        while (widened - s < 5)
+            widened += 5;
+        if (widened != W) {
+            resizeQuietly(widened, H);
+            W = InnerWidth();
+            H = InnerHeight();
+        }
+        const bool slantsLeft = buttonShape != ShapeSlantRight;
+        const bool slantsRight = buttonShape != ShapeSlantLeft;
+        const int a = slantsLeft ? s : 0;
+        const int b = slantsRight ? (W - s) + 1 : W + 1;
+        const raster::Point points[4] = {{0, 0}, {a, H + 1}, {W + 1, H + 1}, {b, 0}};
+        region = raster::Region::fromPolygon(points, raster::FillMode::Winding);
+        if (slantsLeft)
+            shapeLeftInset = s;
+        if (slantsRight)
+            shapeRightEdge = W - s;
+        // The corners on the straight side keep the style's trim.
+        if (buttonShape != ShapeSlantBoth)
+            TrimCorners(region, buttonStyle, isEnabled(), W, H, buttonShape == ShapeSlantRight,
+                        buttonShape == ShapeSlantLeft);
+        break;
+    }
+    case ShapeOvalShaded:
+    case ShapeOvalShadedBare:
+    case ShapeOvalOutlined:
+        region = raster::Region::fromEllipse(raster::Rect{0, 0, W, H});
+        // The flat style paints its ring at every redraw instead.
+        if (buttonStyle != StyleFlat && surfaceDC) {
+            if (buttonShape == ShapeOvalOutlined)
+                raster::frameRegion(*surfaceDC, region, raster::Brush::solid(raster::kBlack), 1, 1);
+            else
+                paintShadedRing();
+            surfaceDC->clearClipRegion();
+        }
+        outerRegion = std::make_unique<raster::Region>(raster::Region::fromEllipse(raster::Rect{1, 1, W - 1, H - 1}));
+        innerRegion = std::make_unique<raster::Region>(raster::Region::fromEllipse(raster::Rect{2, 2, W - 2, H - 2}));
+        break;
+    case ShapeCustom:
+    case ShapeCustomShaded: {
+        // Without a picture there is nothing to cut: the window keeps the region it has.
+        if (pictureWidth == 0 || pictureHeight == 0)
+            return;
+        int fw = 0, fh = 0;
+        FitPictureSize(W, H, fw, fh);
+        if (fw <= 0 || fh <= 0)
+            return;  // no size to fit the picture into: no region
+        resizeQuietly(fw, fh);
+        W = InnerWidth();
+        H = InnerHeight();
+        region = raster::Region::fromRect(0, 0, W, H);
+        PrepareImage(W, H, &region);
+        if (!outerRegion || !innerRegion)
+            return;  // the picture could not be copied: no region
+        // Keep the clip regions one and two pixels inside the shape's own box.
+        const raster::Rect box = region.boundingBox();
+        const raster::Rect outerBox = outerRegion->boundingBox();
+        outerRegion->offset(box.left - outerBox.left + 1, box.top - outerBox.top + 1);
+        const raster::Rect innerBox = innerRegion->boundingBox();
+        innerRegion->offset(box.left - innerBox.left + 2, box.top - innerBox.top + 2);
+        if (surfaceDC) {
+            if (buttonShape == ShapeCustomShaded)
+                paintShadedRing();
+            else
+                raster::frameRegion(*surfaceDC, region, raster::Brush::solid(toRaster(TranslateColor(backColor))), 1, 1);
+            surfaceDC->selectClipRegion(outerRegion.get());
+        }
+        break;
+    }
+    default:
+        region = raster::Region::fromRect(0, 0, W + 1, H + 1);
+        TrimCorners(region, buttonStyle, isEnabled(), W, H, true, true);
+        break;
+    }
+
     windowRegion = region;
     if (region == raster::Region::fromRect(0, 0, W + 1, H + 1))
         clearMask();
     else
         setMask(region.toQRegion());
-}
-
-void uxButtons_H::PrepareImage(int width, int height)
-{
-    if (!picture || picture->image.isNull() || width <= 0 || height <= 0) {
-        imageCache = QImage();
-        return;
-    }
-    imageCache = picture->image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-void uxButtons_H::DrawPicture(const ux::RectL& where)
-{
-    if (!picture || picture->image.isNull() || where.isEmpty() || !surfaceDC)
-        return;
-    if (imageCache.isNull() || imageCache.width() != where.width() || imageCache.height() != where.height())
-        PrepareImage(where.width(), where.height());
-    raster::drawImage(*surfaceDC, where, imageCache);
+    if (shapeRightEdge == 0)
+        shapeRightEdge = W;
 }

@@ -5,7 +5,7 @@
 // Files: uxButtons_H.cpp (state, host pieces, properties), ButtonColors.cpp (colours, fonts,
 // pens and brushes, caches), ButtonPipeline.cpp (redraw pipeline, surface, resize),
 // ButtonLayout.cpp (caption and picture layout), ButtonFace.cpp (edges, caption, focus,
-// renderer frame), ButtonShapes.cpp (window shape and picture drawing), renderers/ (one file
+// renderer frame), ButtonShapes.cpp (window shape), ButtonPicture.cpp (pictures), renderers/ (one file
 // per face style). Input, hover, option groups and persistence live in their own files.
 
 #include "controls/button/ButtonTypes.h"
@@ -226,6 +226,7 @@ private:
 
 private:
     friend struct uxButtonsProbe;  // tests read the painting state through this
+    friend struct uxShapesProbe;   // tests read the shape and picture state through this
 
     using EdgePointArray = std::array<ux::PointL, 16>;   // entries 0 to 15
     using EdgeColorArray = std::array<qint32, 13>;       // entries 1 to 12; 0 unused
@@ -269,9 +270,17 @@ private:
     void Relayout(bool withPicture = false);
     void FitPictureSize(int boxWidth, int boxHeight, int& fitWidth, int& fitHeight) const;
 
-    // shapes and pictures: stand-ins for rectangles and plain pictures (ButtonShapes.cpp)
+    // window shape and clip regions (ButtonShapes.cpp)
     void BuildShape();
-    void PrepareImage(int width, int height);
+    // pictures (ButtonPicture.cpp): the cached copy stretched to width x height with its
+    // key colour made exact; with a region, also the picture's key-coloured runs cut out of it
+    // and the clip regions built one and two pixels inside them.
+    void PrepareImage(int width, int height, raster::Region* region = nullptr);
+    // Draws a bitmap with its top-left colour transparent, stretched to drawWidth x drawHeight
+    // (shrunk into destRect keeping its proportions when it does not fit). A zero right or
+    // bottom of a rectangle asks for the default size, which is written back.
+    void DrawTransparentBitmap(raster::Surface& dest, ux::RectL& destRect, const QImage& source,
+                               ux::RectL& sourceRect, int& drawWidth, int& drawHeight);
     void DrawPicture(const ux::RectL& where);
 
     // face primitives and the renderer frame (ButtonFace.cpp)
@@ -359,7 +368,7 @@ private:
     ux::RgbValue faceShadeColor = 0;
     ux::RgbValue hoverFaceColor = 0;
     ux::RgbValue faceLightColor = 0;
-    QImage imageCache;                             // the picture scaled to pictureRect
+    QImage imageCache;                             // the picture stretched, key colour exact; none for icons
     raster::Region windowRegion;                   // the window's shape as applied to the widget
     std::vector<ux::RgbValue> rampBuffer;          // gradient ramp, kept to avoid reallocating
     raster::Surface windowDC;                      // the window's pixels: the copied face and shape frames

@@ -315,6 +315,7 @@ TEST_F(StyleTest, FocusOutlineGoesAroundThePictureWhenThereIsNoCaption)
     setUpStyle(StyleHighlightFrame);
     QImage image(16, 16, QImage::Format_RGB32);
     image.fill(Qt::red);
+    image.setPixel(0, 0, qRgb(255, 255, 255));  // the top-left colour is transparent: keep the red opaque
     button.setPicture(makePicture(image));
     ASSERT_EQ(Probe::pictureRect(button), (RectL{4, 12, 20, 28}));
     Probe::stateFlags(button) |= StateDefaultLook;
