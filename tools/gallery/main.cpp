@@ -28,6 +28,8 @@ struct Row {
     QString name;
     int style;
     bool launcherLook;
+    // Shape and picture settings made before the state (none for the plain style rows).
+    std::function<void(uxButtons_H&)> setup = {};
 };
 
 const QColor kSheetColour(236, 236, 236);
@@ -42,6 +44,8 @@ QImage render(const Row& row, const State& state)
         button.setButtonStyle(row.style);
     }
     button.setCaption(QStringLiteral("HELP"));
+    if (row.setup)
+        row.setup(button);
     state.apply(button);
     Probe::drawButton(button);
     // Shown through the window's shape, as on screen: pixels the shape trims (corner pixels of
@@ -53,6 +57,40 @@ QImage render(const Row& row, const State& state)
         painter.setClipRegion(button.mask());
     painter.drawImage(0, 0, button.WindowImage());
     return shown;
+}
+
+// A 24 x 24 tool symbol on a magenta key: a green disc with a dark outline and a white spark;
+// the magenta and its near shades are transparent.
+Picture toolPicture()
+{
+    QImage image(24, 24, QImage::Format_RGB32);
+    image.fill(qRgb(255, 0, 255));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(20, 60, 20), 2));
+    painter.setBrush(QColor(40, 170, 60));
+    painter.drawEllipse(QRect(2, 2, 19, 19));
+    painter.fillRect(QRect(10, 6, 4, 12), Qt::white);
+    painter.fillRect(QRect(6, 10, 12, 4), Qt::white);
+    painter.end();
+    return makePicture(image);
+}
+
+// An 89 x 41 picture whose white surround is cut away: a blue lozenge with a darker core.
+Picture blobPicture()
+{
+    QImage image(89, 41, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(70, 110, 200));
+    const QPoint lozenge[] = {{2, 20}, {44, 1}, {86, 20}, {44, 39}};
+    painter.drawPolygon(lozenge, 4);
+    painter.setBrush(QColor(30, 60, 140));
+    painter.drawEllipse(QRect(30, 12, 28, 16));
+    painter.end();
+    return makePicture(image);
 }
 
 }  // namespace
@@ -85,6 +123,22 @@ int main(int argc, char** argv)
          }},
         {"check off", [](uxButtons_H& b) { b.setMode(ModeCheck); }},
     };
+    // Shaped and picture buttons.
+    const Picture tool = toolPicture();
+    const Picture blob = blobPicture();
+    auto shape = [](int s) { return [s](uxButtons_H& b) { b.setButtonShape(s); }; };
+    auto withPicture = [tool](uxButtons_H& b) {
+        b.setPicture(tool);
+        b.setPictureSize(Size24);
+        b.setPictureAlign(PictureLeftOfCaption);
+    };
+    auto cutFrom = [blob](int s) {
+        return [blob, s](uxButtons_H& b) {
+            b.setPicture(blob);
+            b.setButtonShape(s);
+        };
+    };
+
     const Row rows[] = {
         {QStringLiteral("3 highlight frame (windows' look)"), StyleHighlightFrame, true},
         {QStringLiteral("3 highlight frame (system colours)"), StyleHighlightFrame, false},
@@ -96,6 +150,15 @@ int main(int argc, char** argv)
         {QStringLiteral("5 flat"), StyleFlat, false},
         {QStringLiteral("6 soft bevel"), StyleSoftBevel, false},
         {QStringLiteral("7 rounded black"), StyleRoundedBlack, false},
+        {QStringLiteral("classic, keyed picture"), StyleClassic, false, withPicture},
+        {QStringLiteral("rounded blue, keyed picture"), StyleRoundedBlue, false, withPicture},
+        {QStringLiteral("classic, slanted left"), StyleClassic, false, shape(ShapeSlantLeft)},
+        {QStringLiteral("rounded black, slanted right"), StyleRoundedBlack, false, shape(ShapeSlantRight)},
+        {QStringLiteral("soft bevel, slanted both"), StyleSoftBevel, false, shape(ShapeSlantBoth)},
+        {QStringLiteral("classic, oval shaded"), StyleClassic, false, shape(ShapeOvalShaded)},
+        {QStringLiteral("flat, oval outlined"), StyleFlat, false, shape(ShapeOvalOutlined)},
+        {QStringLiteral("classic, cut from picture"), StyleClassic, false, cutFrom(ShapeCustom)},
+        {QStringLiteral("flat, cut from picture, shaded"), StyleFlat, false, cutFrom(ShapeCustomShaded)},
     };
 
     constexpr int labelWidth = 230, cellWidth = 105, cellHeight = 55, header = 24;
