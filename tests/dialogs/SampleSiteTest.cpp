@@ -95,8 +95,8 @@ TEST_F(SampleSiteTest, HelpGoesThroughAcceptanceDownloadWithProgressAndStart)
     Form1 form;
     form.Form_Load();
     ASSERT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
-    EXPECT_EQ(form.uxButtons_H4->Caption(), "HELP");
-    EXPECT_EQ(form.uxButtons_H1->Caption(), "SOS");
+    EXPECT_EQ(form.uxButtons_H4->Caption(), "Help Desk");
+    EXPECT_EQ(form.uxButtons_H1->Caption(), "SOS Remoto");
     ModalDriver driver([](QWidget* d) { Leave(d, Answer::Continua); });
     BusyLog busy({form.Label3, form.Shape1, form.Shape2, form.Label4});
     platform::ShellRecorder shell;
