@@ -112,7 +112,7 @@ int64_t contentLength(const std::string& url)
 // The body stream keeps what libcurl delivered and the caller has not yet read. When that
 // holds a full window the transfer is paused, so memory does not grow with the body.
 struct BodyStream::Impl {
-    static constexpr size_t kWindow = 256 * 1024;
+    static constexpr size_t kWindow = 1024 * 1024;
     static constexpr size_t kReceiveChunk = 256 * 1024;
 
     Easy easy;
