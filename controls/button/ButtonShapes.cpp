@@ -5,6 +5,7 @@
 #include "controls/button/uxButtons_H.h"
 #include "platform/raster/Painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ux;
@@ -12,6 +13,34 @@ using namespace ux;
 namespace {
 
 raster::Rgb toRaster(RgbValue c) { return raster::Rgb::fromRef(std::uint32_t(c)); }
+
+// The pixels of a corner triangle by the window system's polygon rule: a pixel belongs to it when
+// its top-left corner lies inside, left and top edges included, right and bottom ones excluded.
+// The trim triangles are sized for this rule (two pixels along the top, three along the bottom),
+// so every corner loses the same three-pixel step whichever way its long side leans.
+raster::Region CornerTriangle(const raster::Point (&points)[3])
+{
+    raster::Region triangle;
+    const int top = std::min({points[0].y, points[1].y, points[2].y});
+    const int bottom = std::max({points[0].y, points[1].y, points[2].y});
+    for (int y = top; y < bottom; ++y) {
+        double crossings[3];
+        int count = 0;
+        for (int i = 0; i < 3; ++i) {
+            const raster::Point p = points[i], q = points[(i + 1) % 3];
+            if (p.y == q.y || y < std::min(p.y, q.y) || y >= std::max(p.y, q.y))
+                continue;
+            crossings[count++] = p.x + double(y - p.y) * double(q.x - p.x) / double(q.y - p.y);
+        }
+        if (count != 2)
+            continue;
+        const int left = int(std::ceil(std::min(crossings[0], crossings[1])));
+        const int right = int(std::ceil(std::max(crossings[0], crossings[1])));
+        if (right > left)
+            triangle = triangle.united(raster::Region::fromRect(left, y, right, y + 1));
+    }
+    return triangle;
+}
 
 // Removes the corner pixels or triangles a style trims from a straight-cornered shape W x H,
 // on the left side, the right side or both.
@@ -43,10 +72,10 @@ void TrimCorners(raster::Region& region, int style, bool enabled, int W, int H, 
         const raster::Point rightTriangles[2][3] = {{{W, 0}, {W - 2, 0}, {W, 2}}, {{W, H}, {W - 3, H}, {W, H - 3}}};
         if (left)
             for (const auto& triangle : leftTriangles)
-                cut(raster::Region::fromPolygon(triangle));
+                cut(CornerTriangle(triangle));
         if (right)
             for (const auto& triangle : rightTriangles)
-                cut(raster::Region::fromPolygon(triangle));
+                cut(CornerTriangle(triangle));
         break;
     }
     default: break;

@@ -113,6 +113,25 @@ TEST(ShapesTest, HighlightFrameRectangleLosesTwoCornersOnlyWhileEnabled)
     EXPECT_TRUE(b.mask().isEmpty());
 }
 
+TEST(ShapesTest, RoundedCornersEachLoseTheSameThreePixelStep)
+{
+    // The trim triangles take the pixels whose top-left corner lies inside them, so all four
+    // corners of a 50 x 20 button lose one step of three pixels, matching the single pixels
+    // the rounded faces set at (1, 1), (1, 18), (48, 1) and (48, 18).
+    for (int style : {StyleRoundedBlue, StyleRoundedBlack}) {
+        SCOPED_TRACE(style);
+        uxButtons_H b;
+        b.resize(50, 20);
+        b.setButtonStyle(style);
+        raster::Region expected = raster::Region::fromRect(0, 0, 51, 21);
+        const raster::Rect cuts[] = {{0, 0, 2, 1},   {0, 1, 1, 2},   {0, 18, 1, 19}, {0, 19, 2, 20},
+                                     {48, 0, 50, 1}, {49, 1, 50, 2}, {49, 18, 50, 19}, {48, 19, 50, 20}};
+        for (const raster::Rect& cut : cuts)
+            expected = expected.subtracted(raster::Region::fromRect(cut));
+        EXPECT_EQ(Probe::windowRegion(b), expected);
+    }
+}
+
 // ---------------------------------------------------------------- oval shapes
 
 TEST(ShapesTest, OvalRegionsNestAndTheRingIsPaintedAtBuildUnlessFlat)
