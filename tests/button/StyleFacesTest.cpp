@@ -452,4 +452,93 @@ TEST_F(FacesTest, RoundedBlackFocusSurroundsTheCaption)
     EXPECT_EQ(at(4, 20), face(*this));  // nothing inside the edge
 }
 
+// ---- shaped buttons ----
+
+TEST_F(FacesTest, RoundedCornerPixelsOnlyOnTheStraightSide)
+{
+    // A left-slanted shape rounds only its right corners, a right-slanted one only its left ones.
+    // Each pixel below is the one the renderer sets; on the slanted side the same spot keeps the face.
+    const RgbValue blueFrame = rgb(0, 60, 115);
+    struct Case {
+        const char* name;
+        int style, shape;
+        int setX, setY;     // a corner pixel on the straight side
+        int skipX, skipY;   // its mirror on the slanted side, left alone
+        bool rightSideSet;  // which side is straight
+    };
+    const Case cases[] = {
+        {"rounded black, left slant", StyleRoundedBlack, ShapeSlantLeft, 85, 37, 1, 39, true},
+        {"rounded black, right slant", StyleRoundedBlack, ShapeSlantRight, 3, 3, 87, 39, false},
+        {"rounded blue, left slant", StyleRoundedBlue, ShapeSlantLeft, 87, 1, 1, 39, true},
+        {"rounded blue, right slant", StyleRoundedBlue, ShapeSlantRight, 1, 1, 87, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUpStyle(c.style);
+        button.setButtonShape(c.shape);
+        redraw(0);
+        const RgbValue f = face(*this);
+        RgbValue expected = blueFrame;
+        if (c.style == StyleRoundedBlack)
+            expected = c.rightSideSet ? f : kWhite;  // (W-4, H-4) takes the face, (3, 3) white
+        EXPECT_EQ(at(c.setX, c.setY), expected);
+        EXPECT_NE(at(c.skipX, c.skipY), c.style == StyleRoundedBlack ? RgbValue(kBlack) : blueFrame);
+        if (c.style == StyleRoundedBlack) {
+            EXPECT_EQ(at(c.rightSideSet ? 87 : 1, 1), kBlack);
+        }
+        button.setButtonShape(ShapeRectangle);
+    }
+}
+
+TEST_F(FacesTest, RoundedBlueOvalIsOutlinedByTheRegionFrame)
+{
+    // Blue with the default look, orange while hovering, no outline otherwise: the top of the
+    // ellipse (x 44, y 1) shows it.
+    struct Case {
+        const char* name;
+        bool hovering;
+        quint16 flags;
+        RgbValue outline;
+    };
+    const Case cases[] = {
+        {"default look", false, StateDefaultLook, rgb(107, 130, 239)},
+        {"hovering", true, StateDefaultLook, rgb(231, 150, 0)},
+        {"hovering without the default look", true, 0, rgb(231, 150, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUpStyle(StyleRoundedBlue);
+        button.setButtonShape(ShapeOvalShaded);
+        Probe::isHovering(button) = c.hovering;
+        redraw(c.flags);
+        EXPECT_EQ(at(44, 1), c.outline);
+    }
+    Probe::isHovering(button) = false;
+    redraw(0);
+    EXPECT_NE(at(44, 1), rgb(107, 130, 239));
+    EXPECT_NE(at(44, 1), rgb(231, 150, 0));
+}
+
+TEST_F(FacesTest, FlatOvalShowsADottedEllipseOnlyInAWindowDesign)
+{
+    setUpStyle(StyleFlat);
+    button.setButtonShape(ShapeOvalShaded);
+    button.setAmbientBackColor(rgb(200, 200, 200));
+    button.NotifyAmbientChanged(QStringLiteral("BackColor"));
+    const RgbValue pen = ShiftColor(rgb(200, 200, 200), -32);
+    auto onTopRow = [this, pen] {
+        int n = 0;
+        for (int x = 30; x < 59; ++x)
+            n += at(x, 0) == pen;
+        return n;
+    };
+    redraw(0);
+    EXPECT_EQ(onTopRow(), 0);
+    button.setAmbientUserMode(false);
+    redraw(0);
+    const int drawn = onTopRow();
+    EXPECT_GT(drawn, 5);
+    EXPECT_LT(drawn, 25);  // dotted, not solid
+}
+
 }  // namespace
