@@ -438,6 +438,27 @@ TEST_F(FacesTest, RoundedBlackCheckButton)
     EXPECT_EQ(button.HoverForeColor(), rgb(255, 0, 0));  // restored after drawing
 }
 
+TEST_F(FacesTest, RoundedBlackGradientKeepsTheFaceWhenPressed)
+{
+    // The gradient runs from the fill to the gradient colour raised by 31. With a gradient colour
+    // 31 below the face the two ends meet, so a pressed command button (which keeps faceColor as
+    // its fill under a gradient) shows one even colour from top to bottom.
+    setUpStyle(StyleRoundedBlack);
+    button.setBackColor(rgb(100, 130, 160));
+    const RgbValue f = face(*this);
+    const RgbValue below = ShiftColor(f, -31);
+    ASSERT_EQ(ShiftColor(below, +31), f);
+    button.setGradientColor(below);
+    button.setGradientMode(GradientVertical);
+    for (quint16 flags : {quint16(0), kPressed}) {
+        SCOPED_TRACE(flags);
+        redraw(flags);
+        EXPECT_EQ(at(44, 3), f);
+        EXPECT_EQ(at(44, 20), f);
+        EXPECT_EQ(at(44, 37), f);
+    }
+}
+
 TEST_F(FacesTest, RoundedBlackFocusSurroundsTheCaption)
 {
     setUpStyle(StyleRoundedBlack, QStringLiteral("HELP"));
