@@ -1,6 +1,7 @@
 // Face primitives and the two styles the windows use, checked at chosen pixels.
 
 #include "tests/button/ButtonProbe.h"
+#include "tests/button/FaceFixture.h"
 
 #include "controls/button/ButtonColors.h"
 #include "platform/raster/Painter.h"
@@ -113,38 +114,8 @@ TEST_F(EdgesTest, DottedOuterRingOnlyWhenItsColourTakesANewPen)
 
 // ---- the two styles ----
 
-struct StyleTest : ::testing::Test {
-    explicit StyleTest() { button.resize(89, 41); }
-
-    void setUpStyle(int style, const QString& caption = QString())
-    {
-        button.DelayDrawing(true);
-        // Unsmoothed glyphs, so that text pixels have exactly the text colour.
-        QFont font(QStringLiteral("Arial"));
-        font.setPointSizeF(9.75);
-        font.setBold(true);
-        font.setStyleStrategy(QFont::NoAntialias);
-        button.setFont(font);
-        button.setButtonStyle(style);
-        button.setBackColor(kGreen);
-        button.setForeColor(kWhite);
-        button.setCaption(caption);
-        button.DelayDrawing(false);
-    }
+struct StyleTest : FaceFixture {
     void press() { Probe::stateFlags(button) |= StateButtonDown | StateHoverLook; Probe::drawButton(button); }
-    RgbValue at(int x, int y) const { return Probe::windowPixel(button, x, y); }
-    // Where the caption's pixels of a colour are.
-    std::set<std::pair<int, int>> pixelsOf(RgbValue colour) const
-    {
-        std::set<std::pair<int, int>> found;
-        for (int y = 3; y < 38; ++y)
-            for (int x = 3; x < 86; ++x)
-                if (at(x, y) == colour)
-                    found.insert({x, y});
-        return found;
-    }
-
-    uxButtons_H button;
 };
 
 TEST_F(StyleTest, HighlightFrameStates)

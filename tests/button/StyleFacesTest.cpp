@@ -3,6 +3,7 @@
 // 40, 39, 38) at the top and bottom.
 
 #include "tests/button/ButtonProbe.h"
+#include "tests/button/FaceFixture.h"
 
 #include "controls/button/ButtonColors.h"
 
@@ -22,45 +23,17 @@ constexpr RgbValue kGrey = 0x808080;
 constexpr RgbValue kBlack = 0;
 constexpr RgbValue kLightGrey = rgb(233, 233, 233);
 
-struct FacesTest : ::testing::Test {
-    FacesTest() { button.resize(89, 41); }
-
-    void setUpStyle(int style, const QString& caption = QString())
-    {
-        button.DelayDrawing(true);
-        QFont font(QStringLiteral("Arial"));
-        font.setPointSizeF(9.75);
-        font.setBold(true);
-        font.setStyleStrategy(QFont::NoAntialias);  // text pixels in exactly the text colour
-        button.setFont(font);
-        button.setButtonStyle(style);
-        button.setBackColor(kGreen);
-        button.setForeColor(kWhite);
-        button.setCaption(caption);
-        button.DelayDrawing(false);
-    }
+struct FacesTest : FaceFixture {
     void redraw(quint16 flags)
     {
         Probe::stateFlags(button) = flags;
         Probe::drawButton(button);
-    }
-    RgbValue at(int x, int y) const { return Probe::windowPixel(button, x, y); }
-    std::set<std::pair<int, int>> pixelsOf(RgbValue colour) const
-    {
-        std::set<std::pair<int, int>> found;
-        for (int y = 3; y < 38; ++y)
-            for (int x = 3; x < 86; ++x)
-                if (at(x, y) == colour)
-                    found.insert({x, y});
-        return found;
     }
     void latch()
     {
         button.setMode(ModeCheck);
         button.setValue(true);
     }
-
-    uxButtons_H button;
 };
 
 constexpr quint16 kPressed = StateButtonDown | StateHoverLook;
