@@ -11,17 +11,13 @@ Form2::Form2(QCheckBox* acceptanceFlag) : QDialog(nullptr), acceptance(acceptanc
     // The controls are made under their design names; the dialog's design
     // (":/velmar/Form2.json") gives the window and every control its settings, tab order and
     // first focus, and the buttons their stored settings ("Continua" starts disabled).
-    Check1 = new QCheckBox(this);
-    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1 = launcher::MakeNamed<QCheckBox>(this, QStringLiteral("Check1"));
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = launcher::MakeNamed<QLabel>(this, QStringLiteral("Label1"));
     Label1->setWordWrap(true);
 
-    uxButtons_H1 = new uxButtons_H(this);
-    uxButtons_H1->setObjectName(QStringLiteral("uxButtons_H1"));
-    uxButtons_H2 = new uxButtons_H(this);
-    uxButtons_H2->setObjectName(QStringLiteral("uxButtons_H2"));
+    uxButtons_H1 = launcher::MakeNamed<uxButtons_H>(this, QStringLiteral("uxButtons_H1"));
+    uxButtons_H2 = launcher::MakeNamed<uxButtons_H>(this, QStringLiteral("uxButtons_H2"));
 
     launcher::ApplyWindowDesign(this, QStringLiteral(":/velmar/Form2.json"));
 

@@ -49,26 +49,18 @@ Form3::Form3() : QWidget(nullptr)
     // The controls are made under their design names; the dialog's design
     // (":/velmar/Form3.json") gives the window and every control its settings, tab order,
     // first focus, the stacking of the busy display and the buttons' stored settings.
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
+    List1 = launcher::MakeNamed<QListWidget>(this, QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    uxButtons_H4 = new uxButtons_H(this);
-    uxButtons_H4->setObjectName(QStringLiteral("uxButtons_H4"));
-    uxButtons_H1 = new uxButtons_H(this);
-    uxButtons_H1->setObjectName(QStringLiteral("uxButtons_H1"));
+    uxButtons_H4 = launcher::MakeNamed<uxButtons_H>(this, QStringLiteral("uxButtons_H4"));
+    uxButtons_H1 = launcher::MakeNamed<uxButtons_H>(this, QStringLiteral("uxButtons_H1"));
 
-    List2 = new QListWidget(this);
-    List2->setObjectName(QStringLiteral("List2"));
+    List2 = launcher::MakeNamed<QListWidget>(this, QStringLiteral("List2"));
 
-    Label4 = new QLabel(this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Shape2 = new ShapeWidget(this);
-    Shape2->setObjectName(QStringLiteral("Shape2"));
-    Shape1 = new ShapeWidget(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Label4 = launcher::MakeNamed<QLabel>(this, QStringLiteral("Label4"));
+    Label3 = launcher::MakeNamed<QLabel>(this, QStringLiteral("Label3"));
+    Shape2 = launcher::MakeNamed<ShapeWidget>(this, QStringLiteral("Shape2"));
+    Shape1 = launcher::MakeNamed<ShapeWidget>(this, QStringLiteral("Shape1"));
 
     launcher::ApplyWindowDesign(this, QStringLiteral(":/velmar/Form3.json"));
 

@@ -20,35 +20,23 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     // The controls are made under their design names; the window's design (":/velmar/Form1.json")
     // gives the window and every control its settings: place, size, text, font, colours,
     // visibility, tab order, the stacking of the busy display and the buttons' stored settings.
-    Check1 = new QCheckBox(this);
-    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1 = launcher::MakeNamed<QCheckBox>(this, QStringLiteral("Check1"));
 
-    auto makeButton = [this](const QString& name) {
-        auto* button = new uxButtons_H(this);
-        button->setObjectName(name);
-        return button;
-    };
-    uxButtons_H4 = makeButton(QStringLiteral("uxButtons_H4"));
-    uxButtons_H1 = makeButton(QStringLiteral("uxButtons_H1"));
-    uxButtons_H3 = makeButton(QStringLiteral("uxButtons_H3"));
+    uxButtons_H4 = launcher::MakeNamed<uxButtons_H>(this, QStringLiteral("uxButtons_H4"));
+    uxButtons_H1 = launcher::MakeNamed<uxButtons_H>(this, QStringLiteral("uxButtons_H1"));
+    uxButtons_H3 = launcher::MakeNamed<uxButtons_H>(this, QStringLiteral("uxButtons_H3"));
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = launcher::MakeNamed<QLabel>(this, QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Label2 = new ClickLabel(launcher::sites().primaryHost, this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = launcher::MakeNamed<ClickLabel>(this, QStringLiteral("Label2"), launcher::sites().primaryHost);
     Label2->setCursor(Qt::PointingHandCursor);
 
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Shape2 = new ShapeWidget(this);
-    Shape2->setObjectName(QStringLiteral("Shape2"));
-    Shape1 = new ShapeWidget(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Label4 = new QLabel(this);
-    Label4->setObjectName(QStringLiteral("Label4"));
+    Label3 = launcher::MakeNamed<QLabel>(this, QStringLiteral("Label3"));
+    Shape2 = launcher::MakeNamed<ShapeWidget>(this, QStringLiteral("Shape2"));
+    Shape1 = launcher::MakeNamed<ShapeWidget>(this, QStringLiteral("Shape1"));
+    Label4 = launcher::MakeNamed<QLabel>(this, QStringLiteral("Label4"));
 
     launcher::ApplyWindowDesign(this, QStringLiteral(":/velmar/Form1.json"));
 

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace launcher {
@@ -42,6 +43,15 @@ struct WindowDesign {
 
     const DesignControl* control(const QString& controlName) const;
 };
+
+// Makes a control of window under its design name; args come before the parent argument.
+template <class Control, class... Args>
+Control* MakeNamed(QWidget* window, const QString& name, Args&&... args)
+{
+    auto* control = new Control(std::forward<Args>(args)..., window);
+    control->setObjectName(name);
+    return control;
+}
 
 // Twips to pixels, to the nearest pixel.
 int TwipsToPixels(int twips);
