@@ -141,19 +141,25 @@ int QueryContentLength(const QString& url)
 
 void DownloadFile(const QString& url, const QString& destination, ProgressSink& sink)
 {
+    DownloadFile(url, destination, sink, TransferOptions{});
+}
+
+TransferResult DownloadFile(const QString& url, const QString& destination, ProgressSink& sink,
+                            const TransferOptions& options)
+{
     const int announced = QueryContentLength(url);
-    if (announced < 0)
-        return;
+    if (announced < 0 || (options.maxBytes >= 0 && announced > options.maxBytes))
+        return TransferResult::Failed;
 
     DestinationClaim claim(QFileInfo(destination).absoluteFilePath());
     if (!claim)
-        return;
+        return TransferResult::Failed;
     TemporaryFile file(destination);
     if (!file.isOpen())
-        return;
+        return TransferResult::Failed;
     platform::http::BodyStream body;
     if (!body.open(url.toStdString()))
-        return;
+        return TransferResult::Failed;
 
     int64_t written = 0;
     bool complete = false;
@@ -181,14 +187,17 @@ void DownloadFile(const QString& url, const QString& destination, ProgressSink& 
         sink.setBarWidthTwips(percent * kTwipsPerPercent);
         sink.setPercentCaption(caption);
         letEventsRun();
+        if (options.cancelled && options.cancelled())
+            return TransferResult::Cancelled;
         if (n == 0) {
             complete = true;
             break;
         }
     }
     body.close();
-    if (complete)
-        file.commit();
+    if (complete && file.commit())
+        return TransferResult::Complete;
+    return TransferResult::Failed;
 }
 
 }  // namespace services

@@ -1,0 +1,21 @@
+#pragma once
+// Temporary files in the data folder: a transfer's body and a tool's staging copy live beside
+// their destination under names of our own ("." + "velmar-dl-" + random), so that they can never
+// collide with a file the configuration names and can be recognised after a killed run.
+
+#include <QString>
+
+namespace services {
+
+// The name prefix of every temporary file we make.
+inline constexpr char kTemporaryPrefix[] = ".velmar-dl-";
+
+// Creates a new, empty, owner-only temporary file in the folder of destination and returns its
+// path; "" when it cannot be made.
+QString CreateTemporaryBeside(const QString& destination);
+
+// Removes the temporary files of earlier runs directly inside folder (only regular files
+// carrying our prefix; links are not followed).
+void RemoveStaleTemporaries(const QString& folder);
+
+}  // namespace services
