@@ -45,6 +45,13 @@ QByteArray decodeExact(QByteArrayView text, std::size_t size)
 {
     if (!sodiumReady() || text.isEmpty())
         return {};
+    // Only the alphabet itself: the decoder is not left to judge bytes outside ASCII.
+    for (const char c : text) {
+        const bool inAlphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '+' || c == '/' || c == '=';
+        if (!inAlphabet)
+            return {};
+    }
     QByteArray out(static_cast<qsizetype>(size), '\0');
     std::size_t length = 0;
     const char* end = nullptr;
@@ -126,7 +133,7 @@ PublicKeyOverride::~PublicKeyOverride() { overrideKey = previous_; }
 
 QByteArray DecodePublicKey(QStringView base64)
 {
-    // Characters outside Latin-1 become "?", which the decoder refuses like any other stray one.
+    // Characters outside Latin-1 become "?", which is refused like any other stray one.
     return decodeExact(base64.toLatin1(), crypto_sign_PUBLICKEYBYTES);
 }
 
