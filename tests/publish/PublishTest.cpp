@@ -234,6 +234,8 @@ TEST_F(Site, BadInputIsOneLineAndANonZeroExit)
          {"make", "SITE"}, 1, "no [velmarassist] section"},
         {"tool name with a path", [](Site& s) { write(s.file("sections.ini"), "[velmarassist]\nversione=4.0.0\n[1]\nnome=x\neseguibile=../help.exe\n"); },
          {"make", "SITE"}, 1, "[1] needs \"eseguibile\", a plain file name"},
+        {"tool named like the configuration", [](Site& s) { write(s.file("sections.ini"), "[velmarassist]\nversione=4.0.0\n[2]\nnome=x\neseguibile=VelmarAssist.ini\n"); },
+         {"make", "SITE"}, 1, "[2]: \"VelmarAssist.ini\" is the name of a site file"},
         {"sign without a key option", nullptr, {"sign", "SITE"}, 2, "needs --key"},
         {"unreadable key", nullptr, {"sign", "SITE", "--key", "KEY"}, 1, "cannot read the key file"},
         {"key of the wrong size", [](Site& s) { write(s.key(), QByteArray(32, 'k').toBase64() + "\n"); },

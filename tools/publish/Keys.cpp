@@ -107,6 +107,8 @@ std::optional<SecretKey> ReadKeyFile(const QString& path, const Output& out)
         out.error(QStringLiteral("%1 is not a key file (its public half does not match its seed)").arg(path));
         return std::nullopt;
     }
+    if (file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
+        out.warning(QStringLiteral("%1 can be read by other users; keep it for its owner only (chmod 600)").arg(path));
     return SecretKey{bytes};
 }
 

@@ -9,7 +9,7 @@
 //   eseguibile=velmar-help.exe
 //
 // Each tool section needs a non-empty "nome" and a plain file name in "eseguibile", the name of
-// a file that lies in SITE_DIR. Blank lines and lines starting with ";" or "#" are comments.
+// a file that lies in SITE_DIR (not velmarassist.ini, its signature or sections.ini). Blank lines and lines starting with ";" or "#" are comments.
 // Anything else (another section or key, a section or key given twice, a line that is not
 // "[section]" or "key=value") is an error, so that a typing mistake never publishes a site.
 
