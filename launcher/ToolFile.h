@@ -3,6 +3,8 @@
 // may be used at all, the optional SHA-256 digest a copy must match before it starts, owner-only
 // permissions, and a transfer that installs a fresh copy only once it has been verified.
 
+#include "services/ToolFileChecks.h"
+
 #include <QString>
 
 namespace services {
@@ -14,17 +16,11 @@ namespace launcher {
 // The message shown when a fetched tool does not match its configured digest.
 inline const QString kToolNotIntactMessage = QStringLiteral("Il file scaricato non è integro: avvio annullato");
 
-// True when name is a plain file name that stays inside the data folder and directly under the
-// base URL: not empty, not "." or "..", without "/" or "\", without a drive or scheme prefix
-// (no ":"), without control characters.
-bool IsPlainFileName(const QString& name);
-
-// The lower-case hexadecimal SHA-256 of a file's content; "" when it cannot be read.
-QString FileSha256(const QString& path);
-
-// True when the file's digest equals expected (64 hexadecimal digits, either case). A malformed
-// expected value matches nothing, so a mistyped key never lets a copy start unchecked.
-bool MatchesSha256(const QString& path, const QString& expected);
+// The name and digest checks live with the file services, which the publishing tool shares;
+// launcher callers keep using them under these names.
+using services::FileSha256;
+using services::IsPlainFileName;
+using services::MatchesSha256;
 
 // Lets only the file's owner read, write and run it (Linux); no effect when it is missing.
 void MakeOwnerExecutable(const QString& path);
