@@ -19,6 +19,7 @@ endforeach()
 
 add_executable(icon_pngs ${CMAKE_SOURCE_DIR}/packaging/icon_pngs.cpp)
 target_link_libraries(icon_pngs PRIVATE Qt6::Gui)
+set_target_properties(icon_pngs PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
 add_custom_command(OUTPUT ${velmar_icon_files}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${velmar_icon_theme}
   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
