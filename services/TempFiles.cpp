@@ -6,19 +6,33 @@
 
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace services {
 
-QString CreateTemporaryBeside(const QString& destination)
+int OpenTemporaryBeside(const QString& destination, QString* path)
 {
     QByteArray pattern = QFile::encodeName(QFileInfo(destination).path()) + '/' + kTemporaryPrefix + "XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
+    // mkostemp makes the file exclusively (never through an existing name or link), readable
+    // and writable by the owner only.
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (path)
+        *path = QFile::decodeName(pattern);
+    return fd;
+}
+
+QString CreateTemporaryBeside(const QString& destination)
+{
+    QString path;
+    const int fd = OpenTemporaryBeside(destination, &path);
     if (fd < 0)
         return QString();
     ::close(fd);
-    return QFile::decodeName(pattern);
+    return path;
 }
 
 void RemoveStaleTemporaries(const QString& folder)

@@ -14,6 +14,10 @@ inline constexpr char kTemporaryPrefix[] = ".velmar-dl-";
 // path; "" when it cannot be made.
 QString CreateTemporaryBeside(const QString& destination);
 
+// The same, handing over the file open for writing (close-on-exec): the descriptor, or -1 when
+// the file cannot be made. *path receives the file's path.
+int OpenTemporaryBeside(const QString& destination, QString* path);
+
 // Removes the temporary files of earlier runs directly inside folder (only regular files
 // carrying our prefix; links are not followed).
 void RemoveStaleTemporaries(const QString& folder);
