@@ -1,8 +1,13 @@
 #include "platform/http/Exchange.h"
 
+#include "platform/http/Address.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace platform::http {
 namespace {
@@ -79,6 +84,8 @@ Exchange::Exchange(Purpose purpose, WaitPass whileWaiting)
     curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &Exchange::onDebug);
     curl_easy_setopt(h, CURLOPT_DEBUGDATA, this);
     curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &Exchange::onCloseSocket);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, this);
     if (purpose == Purpose::Head)
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
     if (purpose == Purpose::Body) {
@@ -93,7 +100,13 @@ Exchange::Exchange(Purpose purpose, WaitPass whileWaiting)
     }
 }
 
-Exchange::~Exchange() { end(); }
+Exchange::~Exchange()
+{
+    end();
+    // The connections close now, while the members their callback reads are still there.
+    multi_.reset();
+    easy_.reset();
+}
 
 bool Exchange::begin(const std::string& url, int64_t expectedLength)
 {
@@ -103,6 +116,9 @@ bool Exchange::begin(const std::string& url, int64_t expectedLength)
     headersDone_ = conflictingLength_ = transferEncoded_ = false;
     stoppedOnPurpose_ = overrun_ = paused_ = done_ = failed_ = false;
     bodyReceived_ = bodyDelivered_ = 0;
+    unreadAtClose_ = false;
+    const std::optional<Origin> origin = originOf(url);
+    plainHttp_ = origin && origin->scheme == "http";
     buffer_.clear();
     readPos_ = 0;
     if (!easy_ || !multi_)
@@ -189,12 +205,26 @@ void Exchange::finish(CURLcode result)
     done_ = true;
     if (result != CURLE_OK && !(stoppedOnPurpose_ && result == CURLE_WRITE_ERROR))
         failed_ = true;
-    // libcurl stops at the announced length and drops what follows; bytes beyond it mean the
-    // server sent more than it announced, and the body is not trusted.
-    if (purpose_ == Purpose::Body && response_.length >= 0 && bodyReceived_ > response_.length)
-        failed_ = true;
+    // libcurl reads a body only up to its announced length. Bytes beyond it, whether read
+    // together with the body's last ones or still waiting on the connection (or found there
+    // when libcurl closed it), mean that the server sends more than it announced: the body is
+    // not trusted.
+    if (purpose_ == Purpose::Body && response_.length >= 0 && !failed_) {
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        curl_easy_getinfo(easy_.get(), CURLINFO_ACTIVESOCKET, &socket);
+        if (bodyReceived_ > response_.length || unreadAtClose_ || moreOnConnection(socket))
+            failed_ = true;
+    }
     if (overrun_)
         failed_ = true;
+}
+
+bool Exchange::moreOnConnection(curl_socket_t socket) const
+{
+    if (!plainHttp_ || socket == CURL_SOCKET_BAD)
+        return false;
+    char byte = 0;
+    return ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
 }
 
 void Exchange::headerLine(const char* data, size_t size)
@@ -278,6 +308,14 @@ size_t Exchange::onBody(char* data, size_t size, size_t count, void* user)
     }
     self->buffer_.insert(self->buffer_.end(), data, data + n);
     return n;
+}
+
+int Exchange::onCloseSocket(void* user, curl_socket_t socket)
+{
+    auto* self = static_cast<Exchange*>(user);
+    if (self->purpose_ == Purpose::Body && self->headersDone_ && !self->done_ && self->moreOnConnection(socket))
+        self->unreadAtClose_ = true;
+    return ::close(socket);
 }
 
 int Exchange::onDebug(CURL*, curl_infotype type, char*, size_t size, void* user)

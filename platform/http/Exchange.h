@@ -69,6 +69,10 @@ private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static size_t onBody(char* data, size_t size, size_t count, void* self);
     static int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* self);
+    static int onCloseSocket(void* self, curl_socket_t socket);
+
+    // Whether bytes wait unread on this connection after a complete body.
+    bool moreOnConnection(curl_socket_t socket) const;
 
     void headerLine(const char* data, size_t size);
     bool bodyWanted() const;
@@ -99,6 +103,8 @@ private:
     bool failed_ = false;
     int64_t bodyReceived_ = 0;   // body bytes as they came off the connection
     int64_t bodyDelivered_ = 0;  // body bytes taken into the buffer
+    bool plainHttp_ = false;     // not TLS: unread bytes on the socket are the server's own
+    bool unreadAtClose_ = false;
     std::vector<char> buffer_;
     std::size_t readPos_ = 0;
 };
