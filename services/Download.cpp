@@ -90,18 +90,19 @@ public:
     // The number of bytes written: all of them, or fewer when the write failed.
     size_t write(const char* data, size_t size) { return size == 0 ? 0 : std::fwrite(data, 1, size, file_); }
 
-    // Writes the file through to the disk, closes it and moves it over the destination, then
-    // makes the rename itself durable: a power cut never leaves an empty or partial file under
-    // the destination's name. False when the file could not be completed, in which case it is
+    // Writes the file through to the disk and moves it over the destination, then makes the
+    // rename itself durable: a power cut never leaves an empty or partial file under the
+    // destination's name. It is renamed while still open, so that it stays locked until it
+    // carries its final name. False when the file could not be completed, in which case it is
     // removed by the destructor and the destination is untouched.
     bool commit()
     {
         std::FILE* f = file_;
         file_ = nullptr;
         const bool written = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-        if (std::fclose(f) != 0 || !written)
-            return false;
-        if (std::rename(path_.constData(), destination_.constData()) != 0)
+        const bool renamed = written && std::rename(path_.constData(), destination_.constData()) == 0;
+        std::fclose(f);  // nothing is left to write: the data is already on disk
+        if (!renamed)
             return false;
         path_.clear();
         const int folder = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

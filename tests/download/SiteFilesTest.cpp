@@ -5,6 +5,7 @@
 #include "services/TempFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -122,14 +123,23 @@ TEST(TempFiles, StaleOnesAreRemovedAndNothingElse)
               0);
     ASSERT_TRUE(QDir(data.path()).mkdir(QString::fromStdString(prefix + "dir")));
     ASSERT_TRUE(writeFile(data.file(QString::fromStdString(prefix + "dir/" + prefix + "inner")), "nested"));
+    // One that a transfer running meanwhile (another instance, say) holds open.
+    QString inUse;
+    const int fd = services::OpenTemporaryBeside(data.file("tool.exe"), &inUse);
+    ASSERT_GE(fd, 0);
 
     services::RemoveStaleTemporaries(data.path());
 
-    EXPECT_EQ(entries(data.path()), (QStringList{QString::fromStdString(prefix + "dir"),
-                                                 QString::fromStdString(prefix + "link"), "tool.exe",
-                                                 "velmar-dl-not-ours"}));
+    QStringList expected{QString::fromStdString(prefix + "dir"), QString::fromStdString(prefix + "link"),
+                         QFileInfo(inUse).fileName(), "tool.exe", "velmar-dl-not-ours"};
+    expected.sort();
+    EXPECT_EQ(entries(data.path()), expected);
     EXPECT_EQ(readFile(outside.file("precious")), "keep");
     EXPECT_TRUE(QFile::exists(data.file(QString::fromStdString(prefix + "dir/" + prefix + "inner"))));
+
+    ::close(fd);
+    services::RemoveStaleTemporaries(data.path());
+    EXPECT_FALSE(QFile::exists(inUse));
 }
 
 }  // namespace
