@@ -20,7 +20,8 @@ public:
     virtual void setPercentCaption(const QString& caption) = 0;
 };
 
-// The body length the server announces, or -1 when it cannot be had.
+// The body length the server announces, or -1 when it cannot be had. It blocks: no event runs
+// while it waits (a transfer makes its own length query, which lets them run).
 int QueryContentLength(const QString& url);
 
 // How a transfer ended. The destination is replaced only when it is Complete.
