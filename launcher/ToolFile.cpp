@@ -1,10 +1,7 @@
 #include "launcher/ToolFile.h"
 
-
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
-
 
 namespace launcher {
 
@@ -42,16 +39,6 @@ bool MatchesSha256(const QString& path, const QString& expected)
     }
     const QString actual = FileSha256(path);
     return !actual.isEmpty() && actual.compare(expected, Qt::CaseInsensitive) == 0;
-}
-
-void MakeOwnerExecutable(const QString& path)
-{
-#ifndef Q_OS_WIN
-    if (QFileInfo(path).isFile())
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-#else
-    Q_UNUSED(path);
-#endif
 }
 
 }  // namespace launcher
