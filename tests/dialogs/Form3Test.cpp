@@ -92,7 +92,7 @@ TEST_F(Form3Test, DownloadFetchesAndStartsTheSelectedTool)
     EXPECT_EQ(shell.calls[0].target, local("cinque.exe"));
     EXPECT_EQ(shell.calls[0].owner, quintptr(dialog->winId()));
     EXPECT_EQ(shell.calls[0].showCommand, platform::SwShow);
-    EXPECT_TRUE(OwnerOnly(local("cinque.exe")));
+    EXPECT_TRUE(OwnerOnly(local("cinque.exe"), false));  // not a program: opened, not run
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_TRUE(dialog->isVisible());  // the dialog stays open after a launch
 }
