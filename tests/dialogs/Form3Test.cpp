@@ -174,11 +174,10 @@ TEST_F(Form3Test, DigestMismatchKeepsThePreviousCopy)
     EXPECT_EQ(shell.calls.size(), 1u);
 }
 
-TEST_F(Form3Test, ClosingDuringTheTransferUnloadsItAfterwards)
+TEST_F(Form3Test, ClosingDuringTheTransferStopsItAndUnloadsTheDialog)
 {
     writeIni(kSections3And5);
-    const std::string body(400 * 1024, 'z');
-    server.setFile("tre.exe", body);
+    server.setFile("tre.exe", std::string(400 * 1024, 'z'));
     Form1 mainWindow;
     Form3* dialog = open();
     QPointer<Form3> guard(dialog);
@@ -205,9 +204,9 @@ TEST_F(Form3Test, ClosingDuringTheTransferUnloadsItAfterwards)
     EXPECT_TRUE(buttonsDisabled);
     EXPECT_TRUE(guard.isNull());
     EXPECT_EQ(Form3::Instance(), nullptr);
-    EXPECT_EQ(testsupport::readFile(local("tre.exe")), body);
-    ASSERT_EQ(shell.calls.size(), 1u);
-    EXPECT_EQ(shell.calls[0].owner, 0u);
+    EXPECT_FALSE(QFileInfo::exists(local("tre.exe")));
+    EXPECT_TRUE(shell.calls.empty());
+    EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_TRUE(mainWindow.uxButtons_H4->Enabled());
 }
 

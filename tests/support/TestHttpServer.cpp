@@ -118,6 +118,10 @@ TestHttpServer::TestHttpServer() : state_(std::make_shared<State>()), server_(st
                 state->stopped.wait_for(lock, answer.delay, [&] { return state->stopping; });
         }
 
+        if (answer.notFoundOnGet && req.method == "GET") {
+            res.status = 404;
+            return;
+        }
         if (overridden && answer.status >= 300 && answer.status < 400 && !answer.location.empty()) {
             res.set_redirect(answer.location, answer.status);
             return;

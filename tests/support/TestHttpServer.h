@@ -36,6 +36,7 @@ struct HttpOverride {
     std::optional<uint64_t> announcedLength;  // Content-Length to send instead of the body's size
     std::optional<uint64_t> dropAfter;      // send this many body bytes, then close the connection
     std::chrono::milliseconds delay{0};     // wait before answering (ends early when the server stops)
+    bool notFoundOnGet = false;             // HEAD answers as usual, every GET answers 404
 };
 
 struct HttpRequestRecord {
