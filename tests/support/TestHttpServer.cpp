@@ -28,6 +28,7 @@ struct TestHttpServer::State {
     std::map<std::string, HttpOverride> overrides;
     std::string folder;
     std::vector<HttpRequestRecord> log;
+    std::function<void(const HttpRequestRecord&)> observer;
 };
 
 namespace {
@@ -86,6 +87,8 @@ TestHttpServer::TestHttpServer() : state_(std::make_shared<State>()), server_(st
         for (const auto& [k, v] : req.headers)
             record.headers.emplace(k, v);
         std::lock_guard lock(state->mutex);
+        if (state->observer)
+            state->observer(record);
         state->log.push_back(std::move(record));
         return httplib::Server::HandlerResponse::Unhandled;
     });
@@ -252,6 +255,12 @@ void TestHttpServer::setOverride(const std::string& name, HttpOverride answer)
 {
     std::lock_guard lock(state_->mutex);
     state_->overrides[pathFor(name)] = std::move(answer);
+}
+
+void TestHttpServer::setRequestObserver(std::function<void(const HttpRequestRecord&)> observer)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->observer = std::move(observer);
 }
 
 void TestHttpServer::clearOverride(const std::string& name)
