@@ -20,8 +20,13 @@
 
 #include <algorithm>
 
-// The resources live in a static library: make sure they are linked in and registered.
-static void initVelmarResources() { Q_INIT_RESOURCE(velmar); }
+// The resources live in a static library: make sure they are linked in and registered. The
+// main window's picture is drawn by the build (velmar_pictures).
+static void initVelmarResources()
+{
+    Q_INIT_RESOURCE(velmar);
+    Q_INIT_RESOURCE(velmar_pictures);
+}
 
 namespace launcher {
 namespace {

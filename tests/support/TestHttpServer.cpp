@@ -38,6 +38,7 @@ struct TestHttpServer::State {
         std::unique_lock lock(mutex);
         return !stopped.wait_for(lock, time, [&] { return stopping; });
     }
+    std::function<void(const HttpRequestRecord&)> observer;
 };
 
 namespace {
@@ -98,6 +99,8 @@ TestHttpServer::TestHttpServer() : state_(std::make_shared<State>()), server_(st
         for (const auto& [k, v] : req.headers)
             record.headers.emplace(k, v);
         std::lock_guard lock(state->mutex);
+        if (state->observer)
+            state->observer(record);
         state->log.push_back(std::move(record));
         return httplib::Server::HandlerResponse::Unhandled;
     });
@@ -286,6 +289,12 @@ void TestHttpServer::setOverride(const std::string& name, HttpOverride answer)
 {
     std::lock_guard lock(state_->mutex);
     state_->overrides[pathFor(name)] = std::move(answer);
+}
+
+void TestHttpServer::setRequestObserver(std::function<void(const HttpRequestRecord&)> observer)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->observer = std::move(observer);
 }
 
 void TestHttpServer::clearOverride(const std::string& name)

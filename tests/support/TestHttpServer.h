@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -78,6 +79,10 @@ public:
     void serveFolder(const std::string& folder);
     void setOverride(const std::string& name, HttpOverride answer);
     void clearOverride(const std::string& name);
+
+    // Called on the server's thread as each request arrives, while the client still waits for
+    // the answer (so it may look at what the client shows meanwhile); nullptr removes it.
+    void setRequestObserver(std::function<void(const HttpRequestRecord&)> observer);
 
     std::vector<HttpRequestRecord> requests() const;
     // "HEAD /assistenza/velmarassist.ini", one line per request, in arrival order.
