@@ -41,10 +41,8 @@ struct Stamp {
 std::optional<Stamp> stampOf(const fs::path& path)
 {
     std::error_code error;
-    if (!fs::is_regular_file(path, error))
-        return std::nullopt;
     Stamp stamp;
-    stamp.size = fs::file_size(path, error);
+    stamp.size = fs::file_size(path, error);   // fails for anything but a regular file
     if (error)
         return std::nullopt;
     stamp.modified = fs::last_write_time(path, error);

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -176,6 +177,13 @@ TEST(ReadIni, MissingFileAndFolderReadEmpty)
     TempFolder folder;
     EXPECT_EQ(launcher::ReadIni(folder.file("velmarassist.ini"), "1", "nome"), "");
     EXPECT_EQ(launcher::ReadIni(folder.path(), "1", "nome"), "");  // a folder, not a file
+}
+
+TEST(ReadIni, APipeReadsEmptyWithoutWaitingForAWriter)
+{
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.file("velmarassist.ini")).constData(), 0600), 0);
+    EXPECT_EQ(launcher::ReadIni(folder.file("velmarassist.ini"), "1", "nome"), "");
 }
 
 // ---- encodings ------------------------------------------------------------------------
