@@ -344,10 +344,13 @@ TEST(ReadIni, AFileIsReadAgainWhenItsSizeOrTimeChanges)
     const fs::path native(QFile::encodeName(path).toStdString());
     auto read = [&] { return launcher::ReadIni(path, "1", "nome"); };
 
-    // Rewritten at once with the same size: the time stamp may not have moved.
+    // Rewritten at once with the same size: on a file system with coarse time stamps the
+    // stamp stays the same, as it is made to here.
     ASSERT_TRUE(writeFile(path, "[1]\nnome=a\n"));
+    const auto justNow = fs::last_write_time(native);
     EXPECT_EQ(read(), "a");
     ASSERT_TRUE(writeFile(path, "[1]\nnome=b\n"));
+    fs::last_write_time(native, justNow);
     EXPECT_EQ(read(), "b");
 
     // A file changed long ago is read once and then answered from its index...
