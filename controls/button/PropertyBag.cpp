@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -126,8 +127,11 @@ std::optional<qint64> jsonNumber(const QJsonValue& v)
     if (v.isBool())
         return v.toBool() ? -1 : 0;
     if (v.isDouble()) {
+        // Only whole numbers inside the 64-bit range convert; the kind's own range is checked
+        // by the caller. (Casting 1e300 or 0.5e19 to a 64-bit integer would be undefined.)
         const double d = v.toDouble();
-        if (d != static_cast<double>(static_cast<qint64>(d)))
+        constexpr double kLimit = 9223372036854775808.0;  // 2^63
+        if (!(d >= -kLimit && d < kLimit) || d != std::trunc(d))
             return std::nullopt;
         return static_cast<qint64>(d);
     }
@@ -138,6 +142,21 @@ std::optional<qint64> jsonNumber(const QJsonValue& v)
             return n;
     }
     return std::nullopt;
+}
+
+// A button picture is small: a file that claims more than kMaxPicturePixels pixels, or whose
+// decoding needs more than kPictureDecodeLimitMb, is not a picture the control can use, and
+// is refused before its pixels are allocated.
+constexpr qint64 kMaxPicturePixels = 4096 * 4096;
+constexpr int kPictureDecodeLimitMb = 64;
+
+QImage readBounded(QImageReader& reader)
+{
+    reader.setAllocationLimit(kPictureDecodeLimitMb);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
+        return {};
+    return reader.read();
 }
 
 QString colourText(quint32 colour)
@@ -156,13 +175,13 @@ StoredPicture StoredPicture::fromFileData(const QByteArray& bytes, const QByteAr
     // The format is asked before reading: the reader forgets it once the image is read.
     QImageReader reader(&buffer, formatHint);
     picture.format = reader.format();
-    QImage image = reader.read();
+    QImage image = readBounded(reader);
     if (image.isNull() && !formatHint.isEmpty()) {
         // The hint may be wrong; let the content decide.
         buffer.seek(0);
         QImageReader retry(&buffer);
         picture.format = retry.format();
-        image = retry.read();
+        image = readBounded(retry);
     }
     if (image.isNull())
         return {};
