@@ -150,6 +150,27 @@ std::optional<qint64> jsonNumber(const QJsonValue& v)
 constexpr qint64 kMaxPicturePixels = 4096 * 4096;
 constexpr int kPictureDecodeLimitMb = 64;
 
+// A PNG file is a signature and chunks, each a 4-byte big-endian length, a 4-byte type, the
+// data and a 4-byte checksum. The PNG library allocates a chunk's declared length before it
+// reads the data, so a file of a few hundred bytes declaring a 500 MB text chunk would cost
+// that much memory: a chunk that runs past the end of the file makes the file no picture.
+bool pngChunksFit(const QByteArray& bytes)
+{
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (!bytes.startsWith(QByteArray::fromRawData(kSignature, 8)))
+        return true;  // not a PNG file
+    qsizetype at = 8;
+    while (bytes.size() - at >= 8) {
+        quint64 length = 0;
+        for (int i = 0; i < 4; ++i)
+            length = (length << 8) | static_cast<quint8>(bytes[at + i]);
+        if (length + 12 > quint64(bytes.size() - at))
+            return false;
+        at += qsizetype(length) + 12;
+    }
+    return true;
+}
+
 QImage readBounded(QImageReader& reader)
 {
     reader.setAllocationLimit(kPictureDecodeLimitMb);
@@ -169,6 +190,8 @@ QString colourText(quint32 colour)
 StoredPicture StoredPicture::fromFileData(const QByteArray& bytes, const QByteArray& formatHint)
 {
     StoredPicture picture;
+    if (!pngChunksFit(bytes))
+        return {};
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

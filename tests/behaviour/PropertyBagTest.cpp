@@ -189,6 +189,15 @@ TEST(PropertyBag, PicturesTooLargeForAButtonAreRefusedBeforeDecoding)
     bmp[28] = 24;
     EXPECT_TRUE(StoredPicture::fromFileData(bmp, "bmp").isNull());
     EXPECT_TRUE(StoredPicture::fromFileData(bmp).isNull());
+
+    // An 8 x 8 PNG whose text chunk declares 512 MB, with 20 bytes behind it: the PNG library
+    // would allocate the declared length before finding the file short.
+    QByteArray png = encode(sampleImage(8, 8), "png");
+    ASSERT_FALSE(StoredPicture::fromFileData(png).isNull());
+    const qsizetype iend = png.size() - 12;
+    png.insert(iend, QByteArray("\x20\x00\x00\x25tEXtdate:modify\x00" "2026-12-", 8 + 20));
+    EXPECT_TRUE(StoredPicture::fromFileData(png, "png").isNull());
+
     // A picture of an ordinary size still loads.
     EXPECT_FALSE(StoredPicture::fromFileData(encode(sampleImage(64, 64), "bmp")).isNull());
 }
