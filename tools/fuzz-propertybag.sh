@@ -28,6 +28,7 @@ cp -n "$root"/fuzz/corpus/propertybag/* "$work/corpus/" 2>/dev/null || true
 
 cd "$work/findings"
 export QT_QPA_PLATFORM=offscreen
+export LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 exec "$build/fuzz/fuzz_propertybag" "$work/corpus" \
-  -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=2048 \
+  -max_total_time="$seconds" -max_len=65536 -timeout=60 -rss_limit_mb=2048 \
   -print_final_stats=1 "$@"

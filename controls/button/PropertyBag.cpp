@@ -147,8 +147,8 @@ std::optional<qint64> jsonNumber(const QJsonValue& v)
 // A button picture is small: a file that claims more than kMaxPicturePixels pixels, or whose
 // decoding needs more than kPictureDecodeLimitMb, is not a picture the control can use, and
 // is refused before its pixels are allocated.
-constexpr qint64 kMaxPicturePixels = 4096 * 4096;
-constexpr int kPictureDecodeLimitMb = 64;
+constexpr qint64 kMaxPicturePixels = 2048 * 2048;
+constexpr int kPictureDecodeLimitMb = 32;
 
 // A PNG file is a signature and chunks, each a 4-byte big-endian length, a 4-byte type, the
 // data and a 4-byte checksum. The PNG library allocates a chunk's declared length before it
@@ -177,7 +177,10 @@ QImage readBounded(QImageReader& reader)
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
         return {};
-    return reader.read();
+    QImage image = reader.read();
+    if (qint64(image.width()) * image.height() > kMaxPicturePixels)
+        return {};  // a reader that could not tell its size before reading
+    return image;
 }
 
 QString colourText(quint32 colour)

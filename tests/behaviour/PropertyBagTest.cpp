@@ -172,7 +172,8 @@ TEST(PropertyBag, MalformedStoredFormsAreRefused)
 
 TEST(PropertyBag, PicturesTooLargeForAButtonAreRefusedBeforeDecoding)
 {
-    // A bitmap header claiming 5000 x 5000 pixels (100 MB decoded) with no pixels behind it.
+    // Bitmap headers claiming 5000 x 5000 pixels (100 MB decoded) or 16 x 524300 pixels (32 MB,
+    // slow to store again) with no pixels behind them.
     QByteArray bmp(54, '\0');
     auto put32 = [&](int at, quint32 v) {
         for (int i = 0; i < 4; ++i)
@@ -189,6 +190,9 @@ TEST(PropertyBag, PicturesTooLargeForAButtonAreRefusedBeforeDecoding)
     bmp[28] = 24;
     EXPECT_TRUE(StoredPicture::fromFileData(bmp, "bmp").isNull());
     EXPECT_TRUE(StoredPicture::fromFileData(bmp).isNull());
+    put32(18, 16);
+    put32(22, 524300);
+    EXPECT_TRUE(StoredPicture::fromFileData(bmp, "bmp").isNull());
 
     // An 8 x 8 PNG whose text chunk declares 512 MB, with 20 bytes behind it: the PNG library
     // would allocate the declared length before finding the file short.
