@@ -44,32 +44,36 @@ MidpointEllipse::MidpointEllipse(const Rect& pixels)
     // The quadrant from the top (0, b) clockwise to (a, 0). Decision values are four times the
     // ellipse function b²x² + a²y² - a²b² at the midpoint between the two candidate pixels.
     std::int64_t x = 0, y = b;
-    // Where the slope is below 1: a step right each time, and down when the midpoint below lies
-    // on or outside the curve.
+    plot(x, y);
+    // While the curve at the next midpoint is flatter than 45 degrees: a step right each time, and
+    // down too when that midpoint lies on or outside the curve.
     std::int64_t d = 4 * b2 - 4 * a2 * b + a2;
-    while (b2 * x < a2 * y) {
-        plot(x, y);
-        ++x;
+    while (a2 * (2 * y - 1) > 2 * b2 * (x + 1)) {
         if (d < 0) {
-            d += 4 * (2 * b2 * x + b2);
+            d += 4 * b2 * (2 * x + 3);
         } else {
+            d += 4 * (b2 * (2 * x + 3) + a2 * (2 - 2 * y));
             --y;
-            d += 4 * (2 * b2 * x - 2 * a2 * y + b2);
         }
+        ++x;
+        plot(x, y);
     }
-    // Where it is steeper: a step down each time, and right when the midpoint beside lies on or
+    // Where it is steeper: a step down each time, and right too when the midpoint beside lies
     // inside the curve.
     d = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
-    while (y >= 0) {
-        plot(x, y);
-        --y;
-        if (d > 0) {
-            d += 4 * (a2 - 2 * a2 * y);
-        } else {
+    while (y > 0) {
+        if (d < 0) {
+            d += 4 * (b2 * (2 * x + 2) + a2 * (3 - 2 * y));
             ++x;
-            d += 4 * (2 * b2 * x - 2 * a2 * y + a2);
+        } else {
+            d += 4 * a2 * (3 - 2 * y);
         }
+        --y;
+        plot(x, y);
     }
+    // The quadrant ends at (a, 0), on the curve itself; a flat ellipse reaches the middle row
+    // before its last columns, which belong to that row.
+    halfWidths_[0] = std::int32_t(a);
 }
 
 std::int64_t MidpointEllipse::halfWidth(std::int64_t j) const
