@@ -214,14 +214,6 @@ public:
         return std::size_t{le16(dir.data() + 12)} + le16(dir.data() + 14);
     }
 
-    std::optional<Entry> entry(std::uint32_t directoryOffset, std::size_t index)
-    {
-        std::array<std::byte, kResourceEntrySize> raw{};
-        if (!read(entryOffset(directoryOffset, index), raw))
-            return std::nullopt;
-        return Entry{le32(raw.data()), le32(raw.data() + 4)};
-    }
-
     // Calls f(entry) for each of the directory's `count` entries in order until f returns true;
     // false when an entry does not lie in the section. Entries are read a block at a time, so a
     // directory with thousands of entries costs few reads.
