@@ -166,7 +166,9 @@ TEST(ShapesTest, OvalRegionsNestAndTheRingIsPaintedAtBuildUnlessFlat)
         const raster::Region& inner = *Probe::innerRegion(b);
         EXPECT_FALSE(window.contains(0, 0));
         EXPECT_TRUE(window.contains(30, 0));
-        EXPECT_TRUE(window.contains(30, 29));
+        EXPECT_TRUE(window.contains(30, 28));
+        EXPECT_FALSE(window.contains(30, 29)) << "one pixel short of the bottom";
+        EXPECT_FALSE(window.contains(59, 14)) << "and of the right";
         EXPECT_FALSE(outer.contains(30, 0));
         EXPECT_TRUE(outer.contains(30, 1));
         EXPECT_FALSE(inner.contains(30, 1));
@@ -174,6 +176,27 @@ TEST(ShapesTest, OvalRegionsNestAndTheRingIsPaintedAtBuildUnlessFlat)
         EXPECT_TRUE(outer.subtracted(window).isEmpty());
         EXPECT_TRUE(inner.subtracted(outer).isEmpty());
     }
+}
+
+TEST(ShapesTest, OvalWindowShapeAndClipAreTheIntegerEllipse)
+{
+    // A 12 x 8 oval: the window region is the midpoint ellipse of radii 5 and 3 around (5, 3),
+    // x 0..10 and y 0..6; the outer clip that of radii 4 and 2, one pixel in all round.
+    uxButtons_H b;
+    b.resize(12, 8);
+    b.setButtonShape(ShapeOvalOutlined);
+    Probe::buildShape(b);
+    auto rows = [](int top, std::initializer_list<std::pair<int, int>> spans) {
+        raster::Region r;
+        for (const auto& [left, right] : spans) {
+            r = r.united(raster::Region::fromRect(left, top, right + 1, top + 1));
+            ++top;
+        }
+        return r;
+    };
+    EXPECT_EQ(Probe::windowRegion(b), rows(0, {{3, 7}, {1, 9}, {0, 10}, {0, 10}, {0, 10}, {1, 9}, {3, 7}}));
+    ASSERT_NE(Probe::outerRegion(b), nullptr);
+    EXPECT_EQ(*Probe::outerRegion(b), rows(1, {{3, 7}, {2, 8}, {1, 9}, {2, 8}, {3, 7}}));
 }
 
 // ---------------------------------------------------------------- picture-cut shapes
