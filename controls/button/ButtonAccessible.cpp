@@ -70,14 +70,13 @@ QStringList uxButtonsAccessible::keyBindingsForAction(const QString& actionName)
     return QAccessibleWidget::keyBindingsForAction(actionName);
 }
 
-void uxButtons_H::AnnounceStates(bool checked, bool pressed, bool enabled)
+void uxButtons_H::AnnounceStates(bool checked, bool pressed)
 {
     QAccessible::State changed;
     changed.checked = checked;
     changed.pressed = pressed;
-    changed.disabled = enabled;
     QAccessibleStateChangeEvent event(this, changed);
-    QAccessible::updateAccessibility(&event);
+    ux::Announce(&event);
 }
 
 namespace ux {
@@ -104,6 +103,8 @@ QString SpokenCaption(const QString& caption)
 
 namespace {
 
+AccessibilityAnnouncer announcer = nullptr;
+
 QAccessibleInterface* buttonInterface(const QString& className, QObject* object)
 {
     if (className == QLatin1String("uxButtons_H"))
@@ -121,6 +122,25 @@ void InstallButtonAccessibility()
         return true;
     }();
     (void)installed;
+}
+
+}  // namespace ux
+
+namespace ux {
+
+AccessibilityAnnouncer SetAccessibilityAnnouncer(AccessibilityAnnouncer replacement)
+{
+    const AccessibilityAnnouncer previous = announcer;
+    announcer = replacement;
+    return previous;
+}
+
+void Announce(QAccessibleEvent* event)
+{
+    if (announcer)
+        announcer(event);
+    else
+        QAccessible::updateAccessibility(event);
 }
 
 }  // namespace ux

@@ -5,6 +5,7 @@
 
 #include <QAccessibleWidget>
 
+class QAccessibleEvent;
 class uxButtons_H;
 
 class uxButtonsAccessible : public QAccessibleWidget {
@@ -30,5 +31,12 @@ QString SpokenCaption(const QString& caption);
 
 // Makes Qt build uxButtonsAccessible for every button; done once per program.
 void InstallButtonAccessibility();
+
+// Where the buttons' announcements of their changes go: QAccessible::updateAccessibility unless
+// replaced. Qt passes them on only while assistive technology is attached, so tests (on a
+// platform without any) record them here. nullptr restores Qt's; returns the one replaced.
+using AccessibilityAnnouncer = void (*)(QAccessibleEvent* event);
+AccessibilityAnnouncer SetAccessibilityAnnouncer(AccessibilityAnnouncer announcer);
+void Announce(QAccessibleEvent* event);
 
 }  // namespace ux

@@ -221,7 +221,7 @@ void uxButtons_H::NotifyMouseDown(qint16 Button, qint16 Shift, float X, float Y)
         pressedLook = true;
         delayDrawing = false;
         DrawButton();
-        AnnounceStates(false, true, false);
+        AnnounceStates(false, true);
         // The capture is Qt's implicit grab: the release reaches this control wherever it happens.
     }
     emit MouseDown(Button, Shift, X, Y);
@@ -246,7 +246,7 @@ void uxButtons_H::NotifyMouseUp(qint16 Button, qint16 Shift, float X, float Y)
         delayDrawing = false;
         if (mode == ModeCommand)
             DrawButton();
-        AnnounceStates(false, true, false);
+        AnnounceStates(false, true);
     }
     // The button number as the handler left it: a handler that changes it decides whether
     // the click that follows the release counts (only 1 makes a click).
@@ -318,7 +318,7 @@ void uxButtons_H::NotifyKeyDown(qint16 KeyCode, qint16 Shift)
             return;
         if (!isHovering)
             stateFlags &= ~StateHoverLook;
-        AnnounceStates(false, true, false);
+        AnnounceStates(false, true);
     }
     if (KeyCode != 0)
         emit KeyDown(KeyCode, Shift);
@@ -331,7 +331,7 @@ void uxButtons_H::NotifyKeyUp(qint16 KeyCode, qint16 Shift)
     if (KeyCode == kKeySpace && (stateFlags & StateButtonDown)) {
         lastMouseButton = kLeft;
         stateFlags &= ~StateButtonDown;
-        AnnounceStates(false, true, false);
+        AnnounceStates(false, true);
         if (mode == ModeCommand) {
             DrawButton();
         } else {
@@ -551,11 +551,10 @@ void uxButtons_H::mouseMoveEvent(QMouseEvent* e)
 
 void uxButtons_H::keyPressEvent(QKeyEvent* e)
 {
-    enterTaken = false;
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && ambientDisplayAsDefault) {
-        // The container shows this button as its default: Enter is its access-key notification,
-        // not a key of its own. Key repeat makes no further clicks.
-        enterTaken = true;
+        // The container shows this button as its default: it takes Enter going down as the
+        // default button's notification (its release comes here as every release does). Key
+        // repeat makes no further clicks.
         if (!e->isAutoRepeat())
             NotifyAccessKeyPress(kKeyEnter);
         return;
@@ -579,10 +578,6 @@ void uxButtons_H::keyReleaseEvent(QKeyEvent* e)
     // The platform sends no key-up for key repeat.
     if (e->isAutoRepeat())
         return;
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && enterTaken) {
-        enterTaken = false;
-        return;
-    }
     const qint16 key = virtualKey(*e);
     if (key == 0) {
         QWidget::keyReleaseEvent(e);
@@ -605,7 +600,6 @@ void uxButtons_H::focusInEvent(QFocusEvent* e)
 void uxButtons_H::focusOutEvent(QFocusEvent* e)
 {
     QWidget::focusOutEvent(e);
-    enterTaken = false;
     // The key that holds the button down goes to the new focus from now on: its release would
     // never arrive here, so the hold ends with the focus and the face comes up again.
     const bool held = stateFlags & StateButtonDown;
@@ -617,7 +611,7 @@ void uxButtons_H::focusOutEvent(QFocusEvent* e)
     QPointer<uxButtons_H> alive(this);
     NotifyAmbientChanged(QStringLiteral("DisplayAsDefault"));
     if (alive && held)
-        AnnounceStates(false, true, false);
+        AnnounceStates(false, true);
 }
 
 void uxButtons_H::showEvent(QShowEvent* e)

@@ -161,7 +161,7 @@ void uxButtons_H::setCaption(const QString& text)
     Relayout();
     DrawButton();
     QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&nameChanged);
+    ux::Announce(&nameChanged);
     ReportChange(QStringLiteral("Caption"));
 }
 
@@ -266,7 +266,6 @@ void uxButtons_H::setEnabled(bool enabled)
     settingEnabled = true;
     QWidget::setEnabled(enabled);
     settingEnabled = false;
-    AnnounceStates(false, false, true);
     // The highlight frame trims its corners only while enabled, whatever the mode.
     if (buttonStyle == StyleHighlightFrame && buttonShape <= ShapeSlantBoth) {
         DelayDrawing(true);
@@ -308,7 +307,7 @@ void uxButtons_H::setValue(bool newValue)
         OptionToggle(0);
     DrawButton();
     if (changed)
-        AnnounceStates(true, false, false);
+        AnnounceStates(true, false);
     ReportChange(QStringLiteral("Value"));
 }
 

@@ -222,8 +222,8 @@ private:
     void ContainerChanged();
     // The click handling as the access key runs it (the accessible default action too).
     void ClickAsAccessKey();
-    // Tells assistive technology that the named states changed.
-    void AnnounceStates(bool checked, bool pressed, bool enabled);
+    // Tells assistive technology that the named states changed (Qt announces Enabled itself).
+    void AnnounceStates(bool checked, bool pressed);
 
     // The option-group slot this button holds, released when the instance ends so that the
     // group never reaches a destroyed button.
@@ -236,7 +236,6 @@ private:
     int accessKeyShortcut = 0;      // id of the grabbed access-key shortcut, 0 for none
     int cancelShortcut = 0;         // id of the grabbed Escape shortcut, 0 for none
     bool cancelButton = false;
-    bool enterTaken = false;        // the last Enter press went to the click handling
     bool inputSetUp = false;
     bool releaseEndsDoubleClick = false;  // the release after a double click makes no Click
     // ---- end of input, hover, option groups, persistence ----
