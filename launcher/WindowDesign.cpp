@@ -12,7 +12,6 @@
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPalette>
@@ -182,37 +181,6 @@ void applyWindow(QWidget* window, const WindowDesign& design)
         window->move(area.center() - QPoint(client.width() / 2, client.height() / 2));
     }
 }
-
-// Arrow keys that reach the window itself (the buttons pass them on to their container) move
-// the focus along the tab order: right and down forward, left and up back.
-class ArrowNavigation final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto* window = qobject_cast<QWidget*>(watched);
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (!window || (key != Qt::Key_Left && key != Qt::Key_Up && key != Qt::Key_Right && key != Qt::Key_Down))
-            return false;
-        QWidget* from = window->focusWidget();
-        if (!from)
-            return false;
-        const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
-        QWidget* next = from;
-        do {
-            next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
-        } while (next != from
-                 && !(next->window() == window && next->isVisibleTo(window) && next->isEnabled()
-                      && (next->focusPolicy() & Qt::TabFocus)));
-        if (next != from)
-            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        return true;
-    }
-};
 
 bool applyControl(QWidget* widget, const DesignControl& control, const WindowDesign& design)
 {
@@ -387,11 +355,6 @@ bool ApplyWindowDesign(QWidget* window, const WindowDesign& design, QString* err
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
-    if (!window->findChild<QObject*>(QStringLiteral("ux_ArrowNavigation"), Qt::FindDirectChildrenOnly)) {
-        auto* navigation = new ArrowNavigation(window);
-        navigation->setObjectName(QStringLiteral("ux_ArrowNavigation"));
-        window->installEventFilter(navigation);
-    }
     // The first visible control in tab order has the focus when the window opens.
     for (const auto& [index, widget] : tabOrder) {
         if (!widget->isHidden() && widget->isEnabled()) {

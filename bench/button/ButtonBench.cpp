@@ -2,8 +2,8 @@
 // caption) beside QPushButton::render of a button of the same size, in the same run. The
 // ratio of the two times (medians with --benchmark_repetitions) is printed at the end.
 
-#include "controls/button/LauncherLook.h"
 #include "controls/button/uxButtons_H.h"
+#include "launcher/LauncherLook.h"
 
 #include <QApplication>
 #include <QImage>
@@ -22,7 +22,7 @@ void BM_uxButtonsRedraw(benchmark::State& state)
 {
     uxButtons_H button;
     button.resize(89, 41);
-    ux::ApplyLauncherButtonLook(button, ux::StyleHighlightFrame, true);
+    launcher::ApplyLauncherButtonLook(button, ux::StyleHighlightFrame, true);
     button.setCaption(QStringLiteral("HELP"));
     for (auto _ : state) {
         button.Refresh();  // renders the whole face and copies it to the window's image

@@ -178,7 +178,8 @@ void uxButtons_H::UpdateCache(const QString& what)
             return;
         raster::LogFont record;
         record.faceName = hostFont.family().left(31);
-        record.height = FontRecordHeight(hostFont.pointSizeF());
+        // A font given in pixels asks for that character height; one in points is converted.
+        record.height = hostFont.pixelSize() > 0 ? -hostFont.pixelSize() : FontRecordHeight(hostFont.pointSizeF());
         record.weight = int(hostFont.weight());
         record.italic = hostFont.italic();
         record.underline = hostFont.underline();

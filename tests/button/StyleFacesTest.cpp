@@ -331,6 +331,20 @@ TEST_F(FacesTest, FlatEdgeOnlyWhenHoveredOrLatched)
               });
 }
 
+TEST_F(FacesTest, FlatGradientAtRestRunsToTheBottomRow)
+{
+    // No edge at rest: the bottom row is the gradient's, not a row in some band's colour.
+    for (const int mode : {GradientHorizontal, GradientHorizontalReverse}) {
+        SCOPED_TRACE(mode);
+        setUpStyle(StyleFlat);
+        button.setGradientColor(rgb(255, 255, 0));
+        button.setGradientMode(mode);
+        redraw(0);
+        for (const int x : {1, 20, 44, 70, 87})
+            EXPECT_EQ(at(x, 40), at(x, 39)) << "x " << x;
+    }
+}
+
 TEST_F(FacesTest, FlatDesignOutlineIsDottedInAShadeOfTheContainer)
 {
     struct Case {
