@@ -57,9 +57,10 @@ TEST(HttpExists, SchemeRule)
     EXPECT_TRUE(launcher::HttpExists(plain));                       // "http://" put in front
     EXPECT_TRUE(launcher::HttpExists("HTTP://" + plain));           // any letter case kept as is
     EXPECT_TRUE(launcher::HttpExists("hTtP://" + plain));
-    EXPECT_FALSE(launcher::HttpExists("https://" + plain));         // becomes http://https://...
+    EXPECT_FALSE(launcher::HttpExists("https://" + plain));         // asked as it is: no TLS there
+    EXPECT_FALSE(launcher::HttpExists("HTTPS://" + plain));
     EXPECT_FALSE(launcher::HttpExists(""));
-    EXPECT_EQ(server.count("HEAD", "ok.ini"), 3u);
+    EXPECT_EQ(server.count("HEAD", "ok.ini"), 3u);   // the https attempts never reach it as HTTP
 }
 
 // ---- DirExists -----------------------------------------------------------------------
