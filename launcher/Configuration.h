@@ -18,6 +18,9 @@ public:
     // that needs several values loads once and asks this object.
     static Configuration Load();
 
+    // False when a key is configured and no pair verifies: there is no configuration to read.
+    bool usable() const { return !signedOnly_ || index_.has_value(); }
+
     // One value, as ReadIni reads it; "" for anything missing and for every value of a
     // configuration that does not verify.
     QString value(const QString& section, const QString& key) const;

@@ -181,6 +181,12 @@ void Form1::Form_Load()
     }
 
     const Configuration configuration = Configuration::Load();
+    if (!configuration.usable()) {
+        // A signed configuration that no verified pair gives: the buttons keep their own names.
+        uxButtons_H4->setCaption(QStringLiteral("HELP"));
+        uxButtons_H1->setCaption(QStringLiteral("SOS"));
+        return;
+    }
     uxButtons_H4->setCaption(configuration.value(QStringLiteral("1"), QStringLiteral("nome")));
     uxButtons_H1->setCaption(configuration.value(QStringLiteral("2"), QStringLiteral("nome")));
 
