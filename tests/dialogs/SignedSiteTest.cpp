@@ -14,6 +14,7 @@
 #include "services/Authenticity.h"
 
 #include <QCryptographicHash>
+#include <QListWidget>
 
 #include <functional>
 #include <optional>
@@ -221,6 +222,34 @@ TEST_F(SignedSiteTest, ToolNamedLikeTheConfigurationIsRefused)
         EXPECT_TRUE(requests().empty());
         EXPECT_EQ(readFile(local("velmarassist.ini")), ini.toStdString());
     }
+}
+
+TEST_F(SignedSiteTest, AlternativeToolsComeOnlyFromAVerifiedCopy)
+{
+    const QByteArray ini = siteIni(7, "Aiuto", sha256Hex(kTool)) +
+                           "[3]\nnome=Chat\neseguibile=chat.sh\n[4]\nnome=Rete\neseguibile=rete.sh\nsha256=" +
+                           sha256Hex("rete") + "\n";
+    server.setFile("chat.sh", kTool.toStdString());
+    writeIni(ini.toStdString());   // no signature beside it: never read
+
+    Form3* dialog = Form3::ShowModeless();
+    ASSERT_EQ(dialog->List1->count(), 8);
+    EXPECT_EQ(dialog->List1->item(0)->text(), "");
+    EXPECT_EQ(dialog->List1->item(1)->text(), "");
+    delete dialog;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    writeLocal("velmarassist.ini.sig", signer.signatureFile(ini).toStdString());
+    dialog = Form3::ShowModeless();
+    EXPECT_EQ(dialog->List1->item(0)->text(), "Chat");
+    EXPECT_EQ(dialog->List1->item(1)->text(), "Rete");
+
+    // "Chat" has no signed digest: refused before anything is asked of the site.
+    dialog->List1->setCurrentRow(0);
+    QTest::mouseClick(dialog->uxButtons_H4, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{launcher::kToolNotIntactMessage});
+    EXPECT_TRUE(requests().empty());
+    EXPECT_TRUE(shell.calls.empty());
 }
 
 }  // namespace
