@@ -41,7 +41,7 @@ void startUp(benchmark::State& state, bool withKey)
 
 void BM_StartupUnsigned(benchmark::State& state) { startUp(state, false); }
 void BM_StartupSigned(benchmark::State& state) { startUp(state, true); }
-BENCHMARK(BM_StartupUnsigned)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_StartupSigned)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StartupUnsigned)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupSigned)->Unit(benchmark::kMillisecond);
 
 }  // namespace
