@@ -1,6 +1,7 @@
 #include "dialogs/Form3.h"
 
 #include "controls/button/uxButtons_H.h"
+#include "launcher/Configuration.h"
 #include "launcher/LauncherState.h"
 #include "launcher/ShapeWidget.h"
 #include "launcher/ToolLaunch.h"
@@ -80,9 +81,10 @@ void Form3::Form_Load()
     using namespace launcher;
     if (!DirExists(DataFolder))
         platform::createFolder(DataFolder);  // a failure shows later as empty lists
+    const Configuration configuration = Configuration::Load();
     for (int section = 3; section <= 10; ++section) {
-        List1->addItem(ReadIni(IniPath(), QString::number(section), QStringLiteral("nome")));
-        List2->addItem(ReadIni(IniPath(), QString::number(section), QStringLiteral("eseguibile")));
+        List1->addItem(configuration.value(QString::number(section), QStringLiteral("nome")));
+        List2->addItem(configuration.value(QString::number(section), QStringLiteral("eseguibile")));
     }
 }
 
@@ -133,7 +135,8 @@ void Form3::uxButtons_H4_Click()
     display.label4 = Label4;
     const QPointer<Form3> alive(this);
     ++transfersRunning;
-    FetchAndOpen(display, exe, ReadIni(IniPath(), QString::number(row + 3), QStringLiteral("sha256")));
+    // The digest comes from the configuration as it verifies now.
+    FetchAndOpen(display, exe, Configuration::Load().value(QString::number(row + 3), QStringLiteral("sha256")));
     if (!alive)
         return;
     --transfersRunning;

@@ -6,8 +6,8 @@
 // around them or in capitals give the same value; and ReadIni on a file holding the bytes
 // answers what the index answers.
 
-#include "launcher/IniIndex.h"
-#include "launcher/IniText.h"
+#include "services/IniIndex.h"
+#include "services/IniText.h"
 #include "launcher/LauncherState.h"
 
 #include <QFile>
@@ -28,7 +28,7 @@ void check(bool promise)
 
 void checkValue(const QString& value)
 {
-    check(value.size() <= launcher::kMaxIniValueLength);
+    check(value.size() <= services::kMaxIniValueLength);
     for (QChar c : value)
         check(c != u'\r' && c != u'\n' && c != u'\0');
 }
@@ -84,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bytes.append(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     const bool cut = (data[0] & 4) != 0;
 
-    const QString text = launcher::decodeIniText(bytes, cut);
-    const launcher::IniIndex index(text);
+    const QString text = services::decodeIniText(bytes, cut);
+    const services::IniIndex index(text);
     const auto names = namesToAsk(text);
     for (const auto& [section, key] : names) {
         const QString value = index.value(section, key);
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QFile file(scratchFile());
     check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
     file.close();
-    const launcher::IniIndex whole = cut ? launcher::IniIndex(launcher::decodeIniText(bytes)) : index;
+    const services::IniIndex whole = cut ? services::IniIndex(services::decodeIniText(bytes)) : index;
     const auto& [section, key] = names.back();
     check(launcher::ReadIni(scratchFile(), section, key) == whole.value(section, key));
     return 0;

@@ -2,6 +2,7 @@
 
 #include "controls/button/uxButtons_H.h"
 #include "launcher/ClickLabel.h"
+#include "launcher/Configuration.h"
 #include "launcher/LauncherState.h"
 #include "launcher/ShapeWidget.h"
 #include "launcher/Sites.h"
@@ -10,12 +11,14 @@
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
+#include "services/Authenticity.h"
 #include "services/Download.h"
 #include "services/SiteUrl.h"
 #include "services/TempFiles.h"
 #include "velmar_config.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
@@ -80,6 +83,50 @@ bool SiteHasFile(const QString& baseUrl, const QString& fileName)
     return launcher::HttpExists(url);
 }
 
+// Fetches the configuration. Without a public key it goes straight to its place in the data
+// folder, as it comes. With one, the file and then its signature go to temporary files beside
+// it, and the pair replaces the local pair only when it verifies; a pair that does not is
+// discarded with a message, and the last verified local pair stays in force.
+void FetchConfiguration(services::ProgressSink& sink)
+{
+    using namespace launcher;
+    services::TransferOptions options;
+    options.maxBytes = kMaxIniBytes;
+    if (!services::SignatureRequired()) {
+        services::DownloadFile(services::FileUrl(BaseUrl, IniFileName), IniPath(), sink, options);
+        return;
+    }
+    const QString signatureName = services::SignaturePathFor(IniFileName);
+    const QString configurationTemp = services::CreateTemporaryBeside(IniPath());
+    const QString signatureTemp = services::CreateTemporaryBeside(IniPath());
+    if (configurationTemp.isEmpty() || signatureTemp.isEmpty()) {
+        // Nothing can be fetched: the local pair, if it verifies, is what the readers get.
+        QFile::remove(configurationTemp);
+        QFile::remove(signatureTemp);
+        return;
+    }
+    // A failed transfer of the file itself shows nothing, as without a key; a signature that
+    // cannot be had leaves the file unauthenticated.
+    const auto get = [&](const QString& name, const QString& to) {
+        return services::DownloadFile(services::FileUrl(BaseUrl, name), to, sink, options) ==
+               services::TransferResult::Complete;
+    };
+    if (!get(IniFileName, configurationTemp)) {
+        QFile::remove(configurationTemp);
+        QFile::remove(signatureTemp);
+        return;
+    }
+    if (!get(signatureName, signatureTemp)) {
+        QFile::remove(configurationTemp);
+        QFile::remove(signatureTemp);
+        platform::showMessage(services::kNotAuthenticMessage);
+        return;
+    }
+    if (services::InstallDownloadedPair(configurationTemp, signatureTemp, IniPath()) ==
+        services::PairInstall::NotAuthentic)
+        platform::showMessage(services::kNotAuthenticMessage);
+}
+
 }  // namespace
 
 void Form1::Form_Load()
@@ -130,15 +177,20 @@ void Form1::Form_Load()
         // The window is not shown yet: the hourglass, not the progress display, says that
         // something is going on.
         Hourglass wait;
-        services::TransferOptions options;
-        options.maxBytes = kMaxIniBytes;
-        services::DownloadFile(services::FileUrl(BaseUrl, IniFileName), IniPath(), *progressSink_, options);
+        FetchConfiguration(*progressSink_);
     }
 
-    uxButtons_H4->setCaption(ReadIni(IniPath(), QStringLiteral("1"), QStringLiteral("nome")));
-    uxButtons_H1->setCaption(ReadIni(IniPath(), QStringLiteral("2"), QStringLiteral("nome")));
+    const Configuration configuration = Configuration::Load();
+    if (!configuration.usable()) {
+        // A signed configuration that no verified pair gives: the buttons keep their own names.
+        uxButtons_H4->setCaption(QStringLiteral("HELP"));
+        uxButtons_H1->setCaption(QStringLiteral("SOS"));
+        return;
+    }
+    uxButtons_H4->setCaption(configuration.value(QStringLiteral("1"), QStringLiteral("nome")));
+    uxButtons_H1->setCaption(configuration.value(QStringLiteral("2"), QStringLiteral("nome")));
 
-    if (ReadIni(IniPath(), QStringLiteral("velmarassist"), QStringLiteral("versione")) != ownVersion())
+    if (configuration.value(QStringLiteral("velmarassist"), QStringLiteral("versione")) != ownVersion())
         platform::showMessage(QStringLiteral(
             "State usando una versione obsoleta del programma di assistenza. Vi preghiamo di scaricare dal nostro "
             "sito la versione più aggiornata."));

@@ -8,6 +8,7 @@
 #include "dialogs/Form2.h"
 #include "dialogs/Form3.h"
 #include "launcher/ClickLabel.h"
+#include "launcher/Configuration.h"
 #include "launcher/LauncherState.h"
 #include "launcher/ShapeWidget.h"
 #include "launcher/ToolFile.h"
@@ -16,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
+#include "services/Authenticity.h"
 #include "services/Versione.h"
 
 #include <QCheckBox>
@@ -65,8 +67,11 @@ void Form1::uxButtons_H3_Click()
 
 void Form1::Label2_Click()
 {
-    platform::shell().open(0, QStringLiteral("open"), QStringLiteral("http://") + Label2->text(),
-                           platform::SwShowNormal);
+    // The site's own scheme: an https site is opened over https.
+    const QString scheme = launcher::BaseUrl.startsWith(QLatin1String("https:"), Qt::CaseInsensitive)
+                               ? QStringLiteral("https://")
+                               : QStringLiteral("http://");
+    platform::shell().open(0, QStringLiteral("open"), scheme + Label2->text(), platform::SwShowNormal);
 }
 
 void Form1::LaunchTool()
@@ -79,21 +84,28 @@ void Form1::LaunchTool()
         platform::createFolder(DataFolder);  // a failure shows later as a failed transfer
 
     const QString section = QString::number(ToolSection);
-    ToolExe = ReadIni(IniPath(), section, QStringLiteral("eseguibile"));
+    const Configuration configuration = Configuration::Load();
+    ToolExe = configuration.value(section, QStringLiteral("eseguibile"));
     // Only a plain file name may come from the configuration: anything else could make the
-    // launcher request, write or start something outside the data folder.
-    if (!IsPlainFileName(ToolExe)) {
+    // launcher request, write or start something outside the data folder, or overwrite the
+    // configuration itself.
+    if (!IsPlainFileName(ToolExe) || IsReservedFileName(ToolExe)) {
         platform::showMessage(kNotOnServerMessage);
         return;
     }
     const QString localPath = LocalPath(ToolExe);
-    const QString expectedSha = ReadIni(IniPath(), section, QStringLiteral("sha256"));
+    const QString expectedSha = configuration.value(section, QStringLiteral("sha256"));
+    // A signed configuration authenticates each tool through its digest: none, no start.
+    if (services::RequiredDigestMissing(expectedSha)) {
+        platform::showMessage(kToolNotIntactMessage);
+        return;
+    }
 
     // A local copy of the configured version (and digest, when one is configured) starts as it
     // is, with or without a site. A link in its place is not a copy.
     if (platform::regularFileExists(localPath)) {
         const services::FileVersionRecord record = services::ReadFileVersion(localPath);
-        const QString expectedVersion = ReadIni(IniPath(), section, QStringLiteral("versione"));
+        const QString expectedVersion = configuration.value(section, QStringLiteral("versione"));
         if (record.FileVersion == expectedVersion
             && (expectedSha.isEmpty() || MatchesSha256(localPath, expectedSha))) {
             StartOrOpen(localPath, this);

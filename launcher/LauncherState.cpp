@@ -8,7 +8,9 @@ namespace launcher {
 bool HttpExists(const QString& url)
 {
     QString address = url;
-    if (!address.left(5).toUpper().startsWith(QLatin1String("HTTP:")))
+    // Only an address with neither scheme is completed; an https one is asked as it is.
+    if (!address.startsWith(QLatin1String("http:"), Qt::CaseInsensitive) &&
+        !address.startsWith(QLatin1String("https:"), Qt::CaseInsensitive))
         address.prepend(QStringLiteral("http://"));
     return platform::http::headStatus(address.toStdString()) == 200;
 }

@@ -19,7 +19,7 @@ inline QString ToolExe;       // executable name of the tool being launched
 QString ReadIni(const QString& file, const QString& section, const QString& key);
 
 // True only when a HEAD request for url answers 200 (redirections followed).
-// An address that does not start with "http:" in any case gets "http://" in front of it.
+// An address that starts with neither "http:" nor "https:" in any case gets "http://" in front.
 bool HttpExists(const QString& url);
 
 // True when a listing of the folder finds at least one entry.

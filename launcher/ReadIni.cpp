@@ -3,9 +3,9 @@
 // values of the same file, and each of those calls then costs a status query and two binary
 // searches, whatever the file's size.
 
-#include "launcher/IniIndex.h"
-#include "launcher/IniText.h"
 #include "launcher/LauncherState.h"
+#include "services/IniIndex.h"
+#include "services/IniText.h"
 
 #include <QFile>
 
@@ -19,6 +19,10 @@
 
 namespace launcher {
 namespace {
+
+using services::decodeIniText;
+using services::IniIndex;
+using services::kMaxIniBytes;
 
 namespace fs = std::filesystem;
 

@@ -1,11 +1,13 @@
 #include "launcher/ToolLaunch.h"
 
+#include "launcher/Configuration.h"
 #include "launcher/LauncherState.h"
 #include "launcher/ToolFile.h"
 #include "launcher/ToolTransfers.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
+#include "services/Authenticity.h"
 #include "services/Download.h"
 #include "services/SiteUrl.h"
 
@@ -74,9 +76,14 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
 {
     // Only a plain file name may come from the configuration: anything else could make the
     // launcher request, write or start something outside the data folder.
-    if (!IsPlainFileName(fileName)) {
+    if (!IsPlainFileName(fileName) || IsReservedFileName(fileName)) {
         platform::showMessage(kNotOnServerMessage);
         return LaunchResult::NotOnServer;
+    }
+    // With a signed configuration only a tool whose digest it carries is fetched.
+    if (services::RequiredDigestMissing(expectedSha256)) {
+        platform::showMessage(kToolNotIntactMessage);
+        return LaunchResult::NotIntact;
     }
     // Without a site there is no address to ask: a name alone must never become a host.
     if (BaseUrl.isEmpty()) {

@@ -1,6 +1,6 @@
 #include "services/Authenticity.h"
 
-#include "services/IniText.h"
+#include "services/IniIndex.h"
 #include "services/ToolFileChecks.h"
 
 #include "velmar_config.h"
@@ -177,7 +177,7 @@ bool VerifyDetached(QByteArrayView data, QByteArrayView signatureFileBytes, QByt
 
 std::optional<qint64> SerieOf(const QByteArray& configuration)
 {
-    const QString text = ParseIni(configuration).value(u"velmarassist", u"serie");
+    const QString text = ReadIniText(configuration, u"velmarassist", u"serie");
     if (text.isEmpty())
         return 0;
     if (text.size() > kMaxSerieDigits)

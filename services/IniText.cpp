@@ -1,144 +1,81 @@
 #include "services/IniText.h"
 
 #include <QStringDecoder>
-#include <QStringList>
+
+#include <array>
 
 namespace services {
 namespace {
 
-bool isBlank(QChar c)
+// Code page 1252 from 0x80 to 0x9F; the rest of the code page is Latin-1.
+constexpr std::array<char16_t, 32> kWindows1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,   // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,   // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,   // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,   // 98-9F
+};
+
+QString fromUtf16(QByteArrayView bytes, bool bigEndian)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\v') ||
-           c == QLatin1Char('\f');
+    const qsizetype units = bytes.size() / 2;
+    QString text(units, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (qsizetype i = 0; i < units; ++i) {
+        const unsigned first = in[2 * i];
+        const unsigned second = in[2 * i + 1];
+        out[i] = static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    }
+    return text;
 }
 
-QStringView trimBlanks(QStringView s)
+QString fromWindows1252(QByteArrayView bytes)
 {
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && isBlank(s[b]))
-        ++b;
-    while (e > b && isBlank(s[e - 1]))
-        --e;
-    return s.mid(b, e - b);
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = windows1252ToUnicode(static_cast<unsigned char>(bytes[i]));
+    return text;
 }
 
-QStringView unquoted(QStringView value)
+// The bytes without a multi-byte UTF-8 sequence that starts within the last three bytes and
+// needs more bytes than are left.
+QByteArrayView withoutSplitTail(QByteArrayView bytes)
 {
-    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
-        value.back() == value.front())
-        return value.mid(1, value.size() - 2);
-    return value;
-}
-
-// A section header's name, or nullopt when the line is not a header.
-std::optional<QStringView> headerName(QStringView line)
-{
-    if (!line.startsWith(QLatin1Char('[')))
-        return std::nullopt;
-    const qsizetype close = line.indexOf(QLatin1Char(']'));
-    if (close < 0)
-        return std::nullopt;
-    return trimBlanks(line.mid(1, close - 1));
+    for (qsizetype back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if (byte < 0x80)
+            break;                  // a plain character: nothing is split
+        if (byte < 0xC0)
+            continue;               // a continuation byte: its lead is further back
+        const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        return length > back ? bytes.first(bytes.size() - back) : bytes;
+    }
+    return bytes;
 }
 
 }  // namespace
 
-std::optional<QString> IniDocument::find(QStringView section, QStringView key) const
+char16_t windows1252ToUnicode(unsigned char byte)
 {
-    for (const IniSection& s : sections) {
-        if (s.name.compare(section, Qt::CaseInsensitive) != 0)
-            continue;
-        for (const IniEntry& e : s.entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-                return e.value;
-        return std::nullopt;  // only the first section of a name counts
-    }
-    return std::nullopt;
+    return byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : char16_t(byte);
 }
 
-QString DecodeIniText(const QByteArray& bytes)
+QString decodeIniText(QByteArrayView bytes, bool cut)
 {
-    QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(view);
+    if (bytes.startsWith("\xFF\xFE"))
+        return fromUtf16(bytes.sliced(2), false);
+    if (bytes.startsWith("\xFE\xFF"))
+        return fromUtf16(bytes.sliced(2), true);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+
+    // A further byte-order mark is text like any other character.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8.decode(cut ? withoutSplitTail(bytes) : bytes);
     if (!utf8.hasError())
         return text;
-    return QString::fromLatin1(view);
-}
-
-IniDocument ParseIni(const QByteArray& bytes)
-{
-    IniDocument doc;
-    const QString text = DecodeIniText(bytes);
-    int number = 0;
-    for (QStringView rawLine : QStringView(text).split(QLatin1Char('\n'))) {
-        ++number;
-        const QStringView line = trimBlanks(rawLine);
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (const auto name = headerName(line)) {
-            doc.sections.push_back({name->toString(), number, {}});
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0 || doc.sections.empty()) {
-            doc.strayLines.push_back(number);
-            continue;
-        }
-        doc.sections.back().entries.push_back(
-            {trimBlanks(line.first(eq)).toString(), unquoted(trimBlanks(line.mid(eq + 1))).toString(), number});
-    }
-    return doc;
-}
-
-QByteArray WithIniValue(const QByteArray& bytes, const QString& section, const QString& key, const QString& value)
-{
-    // Lines are split on "\n" only, so that "\r\n" endings and everything else survive unchanged.
-    QList<QByteArray> lines = bytes.split('\n');
-    const bool crlf = bytes.contains("\r\n");
-    const QByteArray newLine = (key + QLatin1Char('=') + value).toUtf8() + (crlf ? "\r" : "");
-
-    qsizetype sectionStart = -1;  // index of the header line
-    qsizetype lastEntry = -1;     // index of the last key line of the section
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString decoded = DecodeIniText(lines[i]);
-        const QStringView line = trimBlanks(decoded);
-        if (const auto name = headerName(line)) {
-            if (sectionStart >= 0)
-                break;
-            if (name->compare(section, Qt::CaseInsensitive) == 0) {
-                sectionStart = i;
-                lastEntry = i;
-            }
-            continue;
-        }
-        if (sectionStart < 0 || line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
-            continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            continue;
-        if (trimBlanks(line.first(eq)).compare(key, Qt::CaseInsensitive) == 0) {
-            lines[i] = newLine;
-            return lines.join('\n');
-        }
-        lastEntry = i;
-    }
-
-    if (sectionStart >= 0) {
-        lines.insert(lastEntry + 1, newLine);
-        return lines.join('\n');
-    }
-    QByteArray out = bytes;
-    const QByteArray eol = crlf ? "\r\n" : "\n";
-    if (!out.isEmpty() && !out.endsWith('\n'))
-        out += eol;
-    if (!out.isEmpty())
-        out += eol;
-    out += (QLatin1Char('[') + section + QLatin1Char(']')).toUtf8() + eol + newLine + "\n";
-    return out;
+    return fromWindows1252(bytes);
 }
 
 }  // namespace services

@@ -1,53 +1,28 @@
 #pragma once
-// A small reader and editor for the INI text of the site's files, for the code that must look
-// at a configuration's bytes rather than at a file on disk: the trust chain reads "serie" from
-// the exact bytes it verified, and the publishing tool reads its sections file and edits the
-// configuration it signs. Look-ups follow the launcher's reader: names without regard to case,
-// the first section of a name and the first line of a key in it, blanks around the value
-// removed and one pair of surrounding quotes removed.
+// The text of a configuration file: its bytes decoded the way the platform's profile
+// functions read them, plus the one liberty we take, UTF-8 without a byte-order mark.
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
-#include <QStringView>
-
-#include <optional>
-#include <vector>
 
 namespace services {
 
-struct IniEntry {
-    QString key;
-    QString value;
-    int line = 0;  // 1-based line number in the text
-};
+// Only this much of a larger file is read: a configuration file is a few kilobytes, and the
+// download refuses one above a megabyte.
+inline constexpr qint64 kMaxIniBytes = 4 * 1024 * 1024;
 
-struct IniSection {
-    QString name;
-    int line = 0;
-    std::vector<IniEntry> entries;
-};
+// The file's text:
+// - a UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian) makes it UTF-16; a lone
+//   last byte is dropped, unpaired surrogates are kept as they are;
+// - otherwise, without the UTF-8 mark if there is one, valid UTF-8 is read as UTF-8;
+// - anything else is Windows code page 1252, byte by byte.
+// `cut` says the bytes are the start of a longer file: a multi-byte UTF-8 character that the
+// cut split at the very end does not turn the whole text into code page 1252.
+QString decodeIniText(QByteArrayView bytes, bool cut = false);
 
-struct IniDocument {
-    std::vector<IniSection> sections;  // in file order, duplicates included
-    // Lines that are neither blank, a comment (";" or "#"), a section header nor key=value,
-    // and key lines before the first section: a strict reader reports them.
-    std::vector<int> strayLines;
-
-    // The value of key in the first section of that name; nullopt when either is missing.
-    std::optional<QString> find(QStringView section, QStringView key) const;
-    // As find, with "" for anything missing.
-    QString value(QStringView section, QStringView key) const { return find(section, key).value_or(QString()); }
-};
-
-// The file's text: UTF-8 when it is valid UTF-8 (a byte-order mark is dropped), otherwise
-// single-byte text read as Latin-1.
-QString DecodeIniText(const QByteArray& bytes);
-
-IniDocument ParseIni(const QByteArray& bytes);
-
-// The text with key set to value in the first section of that name: the key's first line in
-// that section is replaced, or a line is added after the section's last entry; a missing section
-// is added at the end. Every other line is kept byte for byte.
-QByteArray WithIniValue(const QByteArray& bytes, const QString& section, const QString& key, const QString& value);
+// The character that code page 1252 gives a byte. The five bytes the code page leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) read as the code point of the same number, as
+// the platform's conversion does.
+char16_t windows1252ToUnicode(unsigned char byte);
 
 }  // namespace services

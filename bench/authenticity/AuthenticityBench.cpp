@@ -1,12 +1,16 @@
-// What a reader of the configuration pays for the signature: LoadTrustedConfiguration on the
-// sample site's configuration with a key configured (read the pair, verify, check the serie)
-// against the same call without a key (read the file), in one run.
+// What the signature costs, in one run: a reader of the configuration (LoadTrustedConfiguration
+// on the sample site's configuration with a key configured: read the pair, verify, check the
+// serie; against the same call without a key: read the file), and the whole start-up sequence
+// against a loopback site signed and unsigned (StartupBench.cpp).
 //
 //   build/bench/authenticity/authenticity_bench [--benchmark_repetitions=5]
-// prints the usual table and then "ratio signed/unsigned: X" and the added time per read.
+// prints the usual table and then the two ratios signed/unsigned and the time each adds.
+
+#include "SignedSite.h"
 
 #include "services/Authenticity.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -14,8 +18,10 @@
 #include <sodium.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+
 
 namespace {
 
@@ -55,6 +61,17 @@ Fixture& fixture()
     static Fixture f;
     return f;
 }
+
+}  // namespace
+
+// The fixture's folder holds the signed sample configuration: the start-up benchmarks serve it.
+const authbench::SignedSite& authbench::signedSite()
+{
+    static const SignedSite site{fixture().dir.path(), fixture().publicKey};
+    return site;
+}
+
+namespace {
 
 void load(benchmark::State& state, const QString& key)
 {
@@ -104,18 +121,28 @@ private:
     std::map<std::string, double> medians;
 };
 
+void printRatio(const RatioReporter& reporter, const char* what, const std::string& unsignedName,
+                const std::string& signedName, double unitToMicroseconds)
+{
+    const double unsignedTime = reporter.time(unsignedName);
+    const double signedTime = reporter.time(signedName);
+    if (unsignedTime > 0 && signedTime > 0)
+        std::printf("%s ratio signed/unsigned: %.3f (%.1f us added)\n", what, signedTime / unsignedTime,
+                    (signedTime - unsignedTime) * unitToMicroseconds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double unsignedTime = reporter.time("BM_LoadUnsigned");
-    const double signedTime = reporter.time("BM_LoadSigned");
-    if (unsignedTime > 0 && signedTime > 0)
-        std::printf("ratio signed/unsigned: %.2f (%.1f us added per read)\n", signedTime / unsignedTime,
-                    (signedTime - unsignedTime) * 1e6);
+    printRatio(reporter, "configuration read", "BM_LoadUnsigned", "BM_LoadSigned", 1e6);
+    printRatio(reporter, "start-up", "BM_StartupUnsigned", "BM_StartupSigned", 1e6);
     return 0;
 }

@@ -9,8 +9,8 @@
 // prints the usual table and then the ratios and the time per call; add
 // --benchmark_repetitions=5 to compare medians.
 
-#include "launcher/IniIndex.h"
-#include "launcher/IniText.h"
+#include "services/IniIndex.h"
+#include "services/IniText.h"
 #include "launcher/LauncherState.h"
 
 #include <QFile>
@@ -110,12 +110,12 @@ void indexWhole(benchmark::State& state, const QString& path)
             state.SkipWithError("cannot open");
             return;
         }
-        const launcher::IniIndex index(launcher::decodeIniText(file.readAll()));
+        const services::IniIndex index(services::decodeIniText(file.readAll()));
         benchmark::DoNotOptimize(index.heldBytes());
     }
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
-        state.counters["held_bytes"] = double(launcher::IniIndex(launcher::decodeIniText(file.readAll())).heldBytes());
+        state.counters["held_bytes"] = double(services::IniIndex(services::decodeIniText(file.readAll())).heldBytes());
 }
 
 void BM_IndexAfterChange_1MiB(benchmark::State& state) { indexWhole(state, fixtures().large); }

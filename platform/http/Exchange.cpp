@@ -71,6 +71,12 @@ Exchange::Exchange(Purpose purpose, WaitPass whileWaiting)
     const auto connect = purpose == Purpose::Head ? limits.probeConnect : limits.connect;
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    // An https server must show a certificate for its host name from a trusted authority;
+    // these are libcurl's defaults, set here so that nothing can turn them off unseen.
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (const std::string authorities = certificateAuthorityFile(); !authorities.empty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, authorities.c_str());   // libcurl copies the string
     // Redirections are followed by the caller, which checks where each one leads first.
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<int64_t>(1, connect.count())));

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 namespace platform::http {
 namespace {
@@ -15,6 +16,9 @@ std::atomic<int64_t> connectMs{Timeouts{}.connect.count()};
 std::atomic<int64_t> probeConnectMs{Timeouts{}.probeConnect.count()};
 std::atomic<int64_t> rateWindowMs{Timeouts{}.rateWindow.count()};
 std::atomic<int64_t> minimumRate{Timeouts{}.minimumRate};
+
+std::mutex authorityMutex;
+std::string authorityFile;   // "" : the system's store
 
 bool isSuccess(long code) { return code >= 200 && code < 300; }
 
@@ -57,6 +61,18 @@ void setTimeouts(const Timeouts& value)
     probeConnectMs = value.probeConnect.count();
     rateWindowMs = value.rateWindow.count();
     minimumRate = value.minimumRate;
+}
+
+std::string certificateAuthorityFile()
+{
+    std::lock_guard lock(authorityMutex);
+    return authorityFile;
+}
+
+void setCertificateAuthorityFile(const std::string& path)
+{
+    std::lock_guard lock(authorityMutex);
+    authorityFile = path;
 }
 
 int headStatus(const std::string& url, const WaitPass& whileWaiting)

@@ -34,6 +34,27 @@ Timeouts timeouts();
 // Replaces the timeouts of later requests (tests shorten them).
 void setTimeouts(const Timeouts& value);
 
+// The certificate authorities an https server's certificate (and host name) is checked
+// against: "" (the default) is the system's store. A certificate that does not verify fails
+// the request. Tests point it at an authority they made.
+std::string certificateAuthorityFile();
+void setCertificateAuthorityFile(const std::string& path);
+
+// Sets the authority file for as long as it lives, then restores the previous one.
+class CertificateAuthorityOverride {
+public:
+    explicit CertificateAuthorityOverride(const std::string& path) : previous_(certificateAuthorityFile())
+    {
+        setCertificateAuthorityFile(path);
+    }
+    ~CertificateAuthorityOverride() { setCertificateAuthorityFile(previous_); }
+    CertificateAuthorityOverride(const CertificateAuthorityOverride&) = delete;
+    CertificateAuthorityOverride& operator=(const CertificateAuthorityOverride&) = delete;
+
+private:
+    std::string previous_;
+};
+
 using WaitPass = std::function<bool()>;
 inline constexpr std::chrono::milliseconds kWaitPassInterval{25};
 

@@ -2,10 +2,13 @@
 
 #include "launcher/LauncherState.h"
 #include "launcher/Sites.h"
+#include "services/Download.h"
 #include "support/TempFolder.h"
+#include "support/TestCertificates.h"
 #include "support/TestHttpServer.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using testsupport::HttpOverride;
@@ -57,9 +60,46 @@ TEST(HttpExists, SchemeRule)
     EXPECT_TRUE(launcher::HttpExists(plain));                       // "http://" put in front
     EXPECT_TRUE(launcher::HttpExists("HTTP://" + plain));           // any letter case kept as is
     EXPECT_TRUE(launcher::HttpExists("hTtP://" + plain));
-    EXPECT_FALSE(launcher::HttpExists("https://" + plain));         // becomes http://https://...
+    EXPECT_FALSE(launcher::HttpExists("https://" + plain));         // asked as it is: no TLS there
+    EXPECT_FALSE(launcher::HttpExists("HTTPS://" + plain));
     EXPECT_FALSE(launcher::HttpExists(""));
-    EXPECT_EQ(server.count("HEAD", "ok.ini"), 3u);
+    EXPECT_EQ(server.count("HEAD", "ok.ini"), 3u);   // the https attempts never reach it as HTTP
+}
+
+TEST(HttpExists, HttpsSitesAreTrustedOnlyThroughTheirCertificate)
+{
+    struct NoProgress final : services::ProgressSink {
+        void setBarWidthTwips(int) override {}
+        void setPercentCaption(const QString&) override {}
+    } sink;
+    const testsupport::TestCertificates certificates;
+    TestHttpServer server(certificates.server());
+    server.setFile("tool.exe", "tool bytes");
+    TempFolder folder;
+    const QString local = folder.file("tool.exe");
+
+    {
+        // The system's store does not know the test authority: no answer, nothing transferred.
+        EXPECT_FALSE(launcher::HttpExists(server.url("tool.exe")));
+        EXPECT_EQ(services::DownloadFile(server.url("tool.exe"), local, sink, {}), services::TransferResult::Failed);
+        EXPECT_FALSE(QFile::exists(local));
+        EXPECT_TRUE(server.requests().empty());
+    }
+    {
+        const platform::http::CertificateAuthorityOverride trusted(certificates.authorityFile());
+        // The certificate names 127.0.0.1, not "localhost": the host name check refuses it.
+        QString otherName = server.url("tool.exe");
+        otherName.replace(QLatin1String("127.0.0.1"), QLatin1String("localhost"));
+        EXPECT_FALSE(launcher::HttpExists(otherName));
+        EXPECT_TRUE(server.requests().empty());
+
+        EXPECT_TRUE(launcher::HttpExists(server.url("tool.exe")));
+        EXPECT_FALSE(launcher::HttpExists(server.host() + "/assistenza/tool.exe"));  // completed to http://
+        EXPECT_EQ(services::DownloadFile(server.url("tool.exe"), local, sink, {}), services::TransferResult::Complete);
+        EXPECT_EQ(testsupport::readFile(local), "tool bytes");
+    }
+    // The override ends with its scope.
+    EXPECT_FALSE(launcher::HttpExists(server.url("tool.exe")));
 }
 
 // ---- DirExists -----------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // The configuration reader: one table per rule of the file's layout and encodings, then the
 // large files and the re-reading of a changed file.
 
-#include "launcher/IniIndex.h"
-#include "launcher/IniText.h"
+#include "services/IniIndex.h"
+#include "services/IniText.h"
 #include "launcher/LauncherState.h"
 #include "support/TempFolder.h"
 
@@ -294,7 +294,7 @@ TEST(ReadIni, AskedNamesAreTrimmedAsTheFilesAre)
 TEST(ReadIni, LargeFilesOfLineEnds)
 {
     // Close to the largest part of a file that is read, made almost only of line ends.
-    const std::size_t fill = launcher::kMaxIniBytes - 64;
+    const std::size_t fill = services::kMaxIniBytes - 64;
     std::string crLfs;
     for (std::size_t i = 0; i < fill / 2; ++i)
         crLfs += "\r\n";
@@ -310,26 +310,26 @@ TEST(ReadIni, OnlyTheStartOfAVeryLargeFileIsReadAndStaysUtf8)
 {
     // A valid UTF-8 file whose read part ends inside a two-byte character.
     std::string bytes = "[1]\nnome=Qualit\xC3\xA0\n";
-    bytes += std::string(launcher::kMaxIniBytes - 1 - bytes.size(), '\n');
+    bytes += std::string(services::kMaxIniBytes - 1 - bytes.size(), '\n');
     bytes += "\xC3\xA8\n[2]\nnome=oltre\n";
-    ASSERT_EQ(bytes[launcher::kMaxIniBytes - 1], '\xC3');
+    ASSERT_EQ(bytes[services::kMaxIniBytes - 1], '\xC3');
     checkRows({
         {"read as UTF-8", bytes, u"1", u"nome", u"Qualit\u00E0"},
         {"beyond the read part", bytes, u"2", u"nome", u""},
-        {"one line longer than the read part", "[1]\nnome=" + std::string(launcher::kMaxIniBytes, 'x'), u"1",
+        {"one line longer than the read part", "[1]\nnome=" + std::string(services::kMaxIniBytes, 'x'), u"1",
          u"nome", std::u16string(254, u'x')},
     });
 }
 
 TEST(ReadIni, IndexMemoryFollowsTheFile)
 {
-    const QString lineEnds(launcher::kMaxIniBytes, QLatin1Char('\n'));
-    EXPECT_LT(launcher::IniIndex(lineEnds).heldBytes(), 1024);
+    const QString lineEnds(services::kMaxIniBytes, QLatin1Char('\n'));
+    EXPECT_LT(services::IniIndex(lineEnds).heldBytes(), 1024);
 
     QString keys = QStringLiteral("[1]\n");
     for (int i = 0; keys.size() < 1024 * 1024; ++i)
         keys += QString::number(i, 36) + QStringLiteral("=v\n");
-    const launcher::IniIndex index(keys);
+    const services::IniIndex index(keys);
     EXPECT_EQ(index.value(u"1", u"zz"), "v");
     EXPECT_LT(index.heldBytes(), 8 * keys.size());
 }

@@ -2,7 +2,8 @@
 // resource and a script that carries none, made, signed and verified; then its error cases.
 
 #include "services/Authenticity.h"
-#include "services/IniText.h"
+#include "services/IniEdit.h"
+#include "services/IniIndex.h"
 #include "services/ToolFileChecks.h"
 #include "support/TempFolder.h"
 #include "versione/PeWriter.h"
@@ -96,15 +97,16 @@ TEST_F(Site, MakeSignVerifyRoundTrip)
     ASSERT_EQ(r.errLines().size(), 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("warning") && r.err.contains("chat.sh") && r.err.contains("No version information available"))
         << r.err.toStdString();
-    services::IniDocument doc = services::ParseIni(read(ini()));
-    EXPECT_EQ(doc.value(u"velmarassist", u"versione"), "4.0.0");
-    EXPECT_EQ(doc.value(u"1", u"nome"), "Help Desk");
-    EXPECT_EQ(doc.value(u"1", u"eseguibile"), "help.exe");
-    EXPECT_EQ(doc.value(u"1", u"versione"), "3.5.8.4");
-    EXPECT_EQ(doc.value(u"1", u"sha256"), services::FileSha256(file("help.exe")));
-    EXPECT_EQ(doc.find(u"3", u"versione"), QString());
-    EXPECT_EQ(doc.value(u"3", u"sha256"), services::FileSha256(file("chat.sh")));
-    EXPECT_EQ(doc.find(u"2", u"nome"), std::nullopt);
+    const QByteArray made = read(ini());
+    auto value = [&](const char16_t* section, const char16_t* key) { return services::ReadIniText(made, section, key); };
+    EXPECT_EQ(value(u"velmarassist", u"versione"), "4.0.0");
+    EXPECT_EQ(value(u"1", u"nome"), "Help Desk");
+    EXPECT_EQ(value(u"1", u"eseguibile"), "help.exe");
+    EXPECT_EQ(value(u"1", u"versione"), "3.5.8.4");
+    EXPECT_EQ(value(u"1", u"sha256"), services::FileSha256(file("help.exe")));
+    EXPECT_TRUE(made.contains("[3]") && value(u"3", u"versione").isEmpty());
+    EXPECT_EQ(value(u"3", u"sha256"), services::FileSha256(file("chat.sh")));
+    EXPECT_FALSE(made.contains("[2]"));
     EXPECT_FALSE(QFileInfo::exists(services::SignaturePathFor(ini())));
 
     // An unsigned site does not verify.
@@ -298,17 +300,19 @@ TEST(PublishSample, TheSampleSiteDescriptionMakesItsConfiguration)
 
     const Outcome r = publish({"make", folder.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const services::IniDocument made = services::ParseIni(read(folder.file("velmarassist.ini")));
-    const services::IniDocument expected = services::ParseIni(committed);
-    ASSERT_EQ(made.sections.size(), expected.sections.size());
+    const QByteArray made = read(folder.file("velmarassist.ini"));
+    const services::IniListing madeSections = services::ListIni(made);
+    const services::IniListing expected = services::ListIni(committed);
+    ASSERT_EQ(madeSections.sections.size(), expected.sections.size());
     for (std::size_t i = 0; i < expected.sections.size(); ++i) {
         const QString name = expected.sections[i].name;
-        EXPECT_EQ(made.sections[i].name, name);
-        for (const char* key : {"nome", "eseguibile", "versione"})
-            EXPECT_EQ(made.value(name, QString::fromLatin1(key)), expected.value(name, QString::fromLatin1(key)))
-                << name.toStdString() << " " << key;
+        EXPECT_EQ(madeSections.sections[i].name, name);
+        for (const char16_t* key : {u"nome", u"eseguibile", u"versione"})
+            EXPECT_EQ(services::ReadIniText(made, name, key), services::ReadIniText(committed, name, key))
+                << name.toStdString();
         if (name != QLatin1String("velmarassist")) {
-            EXPECT_EQ(made.value(name, u"sha256"), services::FileSha256(folder.file(made.value(name, u"eseguibile"))));
+            EXPECT_EQ(services::ReadIniText(made, name, u"sha256"),
+                      services::FileSha256(folder.file(services::ReadIniText(made, name, u"eseguibile"))));
         }
     }
 }

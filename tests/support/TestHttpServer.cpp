@@ -1,5 +1,9 @@
 #include "support/TestHttpServer.h"
 
+// The https form of the server needs cpp-httplib's OpenSSL support.
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#define CPPHTTPLIB_OPENSSL_SUPPORT
+#endif
 #include <httplib.h>
 
 #include <arpa/inet.h>
@@ -89,8 +93,18 @@ bool writeBody(const BodySource& source, std::ifstream* file, uint64_t offset, u
 
 }  // namespace
 
-TestHttpServer::TestHttpServer() : state_(std::make_shared<State>()), server_(std::make_unique<httplib::Server>())
+TestHttpServer::TestHttpServer() : TestHttpServer(std::make_unique<httplib::Server>(), "http") {}
+
+TestHttpServer::TestHttpServer(const TlsFiles& tls)
+    : TestHttpServer(std::make_unique<httplib::SSLServer>(tls.certificate.c_str(), tls.privateKey.c_str()), "https")
 {
+}
+
+TestHttpServer::TestHttpServer(std::unique_ptr<httplib::Server> server, const char* scheme)
+    : state_(std::make_shared<State>()), server_(std::move(server)), scheme_(scheme)
+{
+    if (!server_->is_valid())
+        throw std::runtime_error("test HTTP server: certificate or key not usable");
     // A client that gives up mid-body must not end the test process through SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
     server_->set_keep_alive_timeout(1);
@@ -260,11 +274,14 @@ std::string TestHttpServer::pathFor(const std::string& name) const
 
 QString TestHttpServer::host() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
 
-QString TestHttpServer::baseUrl() const { return QStringLiteral("http://%1%2").arg(host(), kBasePath); }
+QString TestHttpServer::baseUrl() const
+{
+    return QStringLiteral("%1://%2%3").arg(QString::fromLatin1(scheme_), host(), kBasePath);
+}
 
 QString TestHttpServer::url(const std::string& name) const
 {
-    return QStringLiteral("http://%1").arg(host()) + QString::fromStdString(pathFor(name));
+    return QStringLiteral("%1://%2").arg(QString::fromLatin1(scheme_), host()) + QString::fromStdString(pathFor(name));
 }
 
 void TestHttpServer::setFile(const std::string& name, std::string body)

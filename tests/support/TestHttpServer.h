@@ -57,18 +57,26 @@ struct HttpRequestRecord {
     int remotePort = -1;  // tells the connections apart
 };
 
+// The certificate (PEM, with its chain) and private key an https server shows.
+struct TlsFiles {
+    std::string certificate;
+    std::string privateKey;
+};
+
 class TestHttpServer {
 public:
     // Starts listening at once; the constructor returns when the server accepts connections.
     TestHttpServer();
+    // The same server speaking https with the given certificate; its URLs start with "https://".
+    explicit TestHttpServer(const TlsFiles& tls);
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
 
     int port() const { return port_; }
-    // "http://127.0.0.1:PORT/assistenza/"
+    // "http://127.0.0.1:PORT/assistenza/" (https for an https server)
     QString baseUrl() const;
-    // "http://127.0.0.1:PORT" followed by the path for name.
+    // "http://127.0.0.1:PORT" (or https) followed by the path for name.
     QString url(const std::string& name) const;
     // "127.0.0.1:PORT"
     QString host() const;
@@ -103,9 +111,12 @@ public:
     std::string pathFor(const std::string& name) const;
 
 private:
+    TestHttpServer(std::unique_ptr<httplib::Server> server, const char* scheme);
+
     struct State;
     std::shared_ptr<State> state_;
     std::unique_ptr<httplib::Server> server_;
+    const char* scheme_ = "http";
     std::thread thread_;
     int port_ = 0;
 };

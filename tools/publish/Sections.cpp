@@ -2,7 +2,7 @@
 
 #include "Output.h"
 
-#include "services/IniText.h"
+#include "services/IniEdit.h"
 #include "services/ToolFileChecks.h"
 
 #include <QFile>
@@ -28,7 +28,7 @@ std::optional<SiteDescription> ReadSections(const QString& path, const Output& o
         out.error(QStringLiteral("cannot read %1").arg(path));
         return std::nullopt;
     }
-    const services::IniDocument doc = services::ParseIni(file.readAll());
+    const services::IniListing doc = services::ListIni(file.readAll());
     auto fault = [&](int line, const QString& what) {
         out.error(QStringLiteral("%1 line %2: %3").arg(path).arg(line).arg(what));
         return std::nullopt;
@@ -39,7 +39,7 @@ std::optional<SiteDescription> ReadSections(const QString& path, const Output& o
     SiteDescription site;
     bool launcherSeen = false;
     std::set<int> numbers;
-    for (const services::IniSection& section : doc.sections) {
+    for (const services::IniListedSection& section : doc.sections) {
         const bool launcher = section.name.compare(QLatin1String("velmarassist"), Qt::CaseInsensitive) == 0;
         const int number = ToolSectionNumber(section.name);
         if (!launcher && number == 0)
@@ -50,7 +50,7 @@ std::optional<SiteDescription> ReadSections(const QString& path, const Output& o
         const QStringList allowed = launcher ? QStringList{QStringLiteral("versione")}
                                              : QStringList{QStringLiteral("nome"), QStringLiteral("eseguibile")};
         QStringList seen;
-        for (const services::IniEntry& entry : section.entries) {
+        for (const services::IniListedEntry& entry : section.entries) {
             const QString key = entry.key.toLower();
             if (!allowed.contains(key))
                 return fault(entry.line, QStringLiteral("unknown key \"%1\" in [%2] (allowed: %3)")
@@ -59,8 +59,13 @@ std::optional<SiteDescription> ReadSections(const QString& path, const Output& o
                 return fault(entry.line, QStringLiteral("key \"%1\" given twice in [%2]").arg(entry.key, section.name));
             seen << key;
         }
-        const services::IniDocument one{{section}, {}};
-        auto valueOf = [&](const char* key) { return one.value(section.name, QString::fromLatin1(key)); };
+        // Each key is given once (checked above), so its line holds its value.
+        auto valueOf = [&](const char* key) {
+            for (const services::IniListedEntry& entry : section.entries)
+                if (entry.key.compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
+                    return entry.value;
+            return QString();
+        };
         if (launcher) {
             launcherSeen = true;
             site.launcherVersion = valueOf("versione");

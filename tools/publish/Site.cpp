@@ -6,7 +6,8 @@
 
 #include "platform/Messages.h"
 #include "services/Authenticity.h"
-#include "services/IniText.h"
+#include "services/IniEdit.h"
+#include "services/IniIndex.h"
 #include "services/ToolFileChecks.h"
 #include "services/Versione.h"
 
@@ -53,17 +54,17 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 // What the launcher refuses in a configuration's tool sections, given the site folder that
 // holds the tools: one text per problem.
-QStringList toolProblems(const QString& siteDir, const services::IniDocument& doc)
+QStringList toolProblems(const QString& siteDir, const QByteArray& configuration)
 {
     QStringList problems;
     std::vector<QString> seen;
-    for (const services::IniSection& section : doc.sections) {
+    for (const services::IniListedSection& section : services::ListIni(configuration).sections) {
         const int number = ToolSectionNumber(section.name);
         if (number == 0 || std::find(seen.begin(), seen.end(), section.name) != seen.end())
             continue;  // the launcher reads only the first section of a name
         seen.push_back(section.name);
-        const QString exe = doc.value(section.name, u"eseguibile");
-        const QString sha = doc.value(section.name, u"sha256");
+        const QString exe = services::ReadIniText(configuration, section.name, u"eseguibile");
+        const QString sha = services::ReadIniText(configuration, section.name, u"sha256");
         const QString where = QStringLiteral("[%1]").arg(number);
         if (!services::IsPlainFileName(exe)) {
             problems << QStringLiteral("%1: \"eseguibile\" is missing or not a plain file name").arg(where);
@@ -166,7 +167,7 @@ int SignSite(const QString& siteDir, const QString& keyFile, const std::optional
     const std::optional<QByteArray> bytes = readFile(target);
     if (!bytes)
         return out.error(QStringLiteral("cannot read %1 (run make first)").arg(target));
-    const QStringList problems = toolProblems(siteDir, services::ParseIni(*bytes));
+    const QStringList problems = toolProblems(siteDir, *bytes);
     if (!problems.isEmpty())
         return out.error(QStringLiteral("not signed: %1").arg(problems.front()));
 
@@ -226,7 +227,7 @@ int VerifySite(const QString& siteDir, const QString& publicKeyBase64, const Out
     const std::optional<qint64> serie = services::SerieOf(*bytes);
     if (!serie)
         problems << QStringLiteral("\"serie\" in [velmarassist] is not a decimal number");
-    problems << toolProblems(siteDir, services::ParseIni(*bytes));
+    problems << toolProblems(siteDir, *bytes);
 
     for (const QString& problem : problems)
         out.error(problem);

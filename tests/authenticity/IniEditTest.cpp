@@ -1,27 +1,29 @@
-// The small INI reader and editor that the trust chain and the publishing tool share.
+// The publishing side's listing and editing of a configuration's lines.
 
-#include "services/IniText.h"
+#include "services/IniEdit.h"
+#include "services/IniIndex.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(IniText, LooksUpLikeTheLauncher)
+TEST(IniEdit, ListsSectionsAndStrayLinesAsTheReaderSeesThem)
 {
-    const services::IniDocument doc = services::ParseIni(
-        "; comment=ignored\n[One]\n  Key = \"quoted value\" \nempty=\n[one]\nkey=second section\n[two]\nkey=2\n"
-        "stray line\n");
-    EXPECT_EQ(doc.value(u"one", u"KEY"), "quoted value");
-    EXPECT_EQ(doc.find(u"one", u"empty"), QString());
-    EXPECT_EQ(doc.find(u"one", u"missing"), std::nullopt);
-    EXPECT_EQ(doc.find(u"missing", u"key"), std::nullopt);
-    EXPECT_EQ(doc.value(u"two", u"key"), "2");
-    ASSERT_EQ(doc.sections.size(), 3u);
-    EXPECT_EQ(doc.sections[1].line, 5);
-    EXPECT_EQ(doc.strayLines, std::vector<int>{9});
+    const QByteArray text =
+        "; comment=ignored\n[One]\n  Key = \"quoted value\" \nempty=\n[one]\nkey=second section\r\n[two]\rkey=2\n"
+        "stray line\n";
+    const services::IniListing listing = services::ListIni(text);
+    ASSERT_EQ(listing.sections.size(), 3u);
+    EXPECT_EQ(listing.sections[1].line, 5);
+    EXPECT_EQ(listing.sections[2].line, 7);   // CR LF and a lone CR each end one line
+    ASSERT_EQ(listing.sections[0].entries.size(), 2u);
+    EXPECT_EQ(listing.sections[0].entries[0].key, "Key");
+    EXPECT_EQ(listing.sections[0].entries[0].value, "quoted value");
+    EXPECT_EQ(listing.strayLines, std::vector<int>{9});
+    EXPECT_EQ(services::ReadIniText(text, u"one", u"KEY"), "quoted value");
 }
 
-TEST(IniText, EditingKeepsEveryOtherLine)
+TEST(IniEdit, EditingKeepsEveryOtherLine)
 {
     const QByteArray original = "; head\n[velmarassist]\nversione=4.0.0\nserie=3\n\n[1]\nnome=x\n";
     struct Case {

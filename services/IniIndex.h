@@ -14,15 +14,28 @@
 // - a value longer than kMaxIniValueLength characters is cut to that length, one shorter
 //   when the cut would split a surrogate pair.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
 #include <cstdint>
 #include <vector>
 
-namespace launcher {
+namespace services {
 
 inline constexpr qsizetype kMaxIniValueLength = 254;
+
+// One line of a configuration text, classified by the rules above.
+struct IniLine {
+    enum Kind { Blank, Header, Entry, Other };
+    Kind kind = Blank;
+    QStringView name;    // Header: the section name; Entry: the key; without blanks, not folded
+    QStringView value;   // Entry: the value, without blanks and quotes, cut to kMaxIniValueLength
+};
+
+// Reads the line of text that begins at start into line and answers where the next one begins;
+// text.size() + 1 once the last line (possibly empty) has been read.
+qsizetype ReadIniLine(QStringView text, qsizetype start, IniLine& line);
 
 class IniIndex {
 public:
@@ -61,4 +74,8 @@ private:
     std::vector<Entry> entries_;     // by section and key, the first line of each key only
 };
 
-}  // namespace launcher
+// The value that ReadIni gives for a file holding exactly these bytes: the reader of a
+// configuration that was verified in memory and must not be read from disk again.
+QString ReadIniText(QByteArrayView bytes, QStringView section, QStringView key);
+
+}  // namespace services

@@ -1,9 +1,11 @@
-#include "launcher/IniIndex.h"
+#include "services/IniIndex.h"
+
+#include "services/IniText.h"
 
 #include <algorithm>
 #include <tuple>
 
-namespace launcher {
+namespace services {
 namespace {
 
 // Offsets into the kept strings are 32-bit; text beyond this is not indexed. It is far more
@@ -77,40 +79,58 @@ QStringView valueOf(QStringView afterEquals)
 
 }  // namespace
 
+qsizetype ReadIniLine(QStringView text, qsizetype start, IniLine& line)
+{
+    const char16_t* chars = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype end = start;
+    qsizetype nul = -1;
+    while (end < size && chars[end] != u'\n' && chars[end] != u'\r') {
+        if (chars[end] == u'\0' && nul < 0)
+            nul = end;
+        ++end;
+    }
+    const QStringView content = trimBlanks(text.sliced(start, (nul >= 0 ? nul : end) - start));
+    const qsizetype next = end + (end + 1 < size && chars[end] == u'\r' && chars[end + 1] == u'\n' ? 2 : 1);
+
+    line = IniLine{};
+    if (content.isEmpty())
+        return next;
+    if (content.front() == u'[') {
+        const qsizetype close = content.lastIndexOf(u']');
+        if (close > 0) {
+            line.kind = IniLine::Header;
+            line.name = trimBlanks(content.sliced(1, close - 1));
+            return next;
+        }
+        // Without a "]" the line is no header: it is read as any other line.
+    }
+    const qsizetype equals = content.indexOf(u'=');
+    if (equals < 0) {
+        line.kind = IniLine::Other;
+        line.name = content;
+        return next;
+    }
+    line.kind = IniLine::Entry;
+    line.name = trimBlanks(content.first(equals));
+    line.value = valueOf(content.sliced(equals + 1));
+    return next;
+}
+
 IniIndex::IniIndex(QStringView text)
 {
     text = text.first(std::min(text.size(), kMaxIndexedText));
-    const char16_t* chars = text.utf16();
-    const qsizetype size = text.size();
-
     std::uint32_t section = 0;   // the lines before the first header
     std::uint32_t sectionCount = 0;
-    for (qsizetype start = 0; start <= size;) {
-        qsizetype end = start;
-        qsizetype nul = -1;
-        while (end < size && chars[end] != u'\n' && chars[end] != u'\r') {
-            if (chars[end] == u'\0' && nul < 0)
-                nul = end;
-            ++end;
+    IniLine line;
+    for (qsizetype start = 0; start <= text.size();) {
+        start = ReadIniLine(text, start, line);
+        if (line.kind == IniLine::Header) {
+            section = ++sectionCount;
+            sections_.push_back({appendFolded(line.name), section});
+        } else if (line.kind == IniLine::Entry) {
+            entries_.push_back({section, appendFolded(line.name), append(line.value)});
         }
-        const QStringView line = trimBlanks(text.sliced(start, (nul >= 0 ? nul : end) - start));
-        start = end + (end + 1 < size && chars[end] == u'\r' && chars[end + 1] == u'\n' ? 2 : 1);
-
-        if (line.isEmpty())
-            continue;
-        if (line.front() == u'[') {
-            const qsizetype close = line.lastIndexOf(u']');
-            if (close > 0) {
-                section = ++sectionCount;
-                sections_.push_back({appendFolded(trimBlanks(line.sliced(1, close - 1))), section});
-                continue;
-            }
-            // Without a "]" the line is no header: it is read as any other line.
-        }
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0)
-            continue;
-        entries_.push_back({section, appendFolded(trimBlanks(line.first(equals))), append(valueOf(line.sliced(equals + 1)))});
     }
     finish(sectionCount);
 }
@@ -125,7 +145,7 @@ IniIndex::Span IniIndex::append(QStringView text)
 IniIndex::Span IniIndex::appendFolded(QStringView text)
 {
     const auto offset = static_cast<std::uint32_t>(strings_.size());
-    launcher::appendFolded(strings_, text);
+    services::appendFolded(strings_, text);
     return {offset, static_cast<std::uint32_t>(strings_.size() - offset)};
 }
 
@@ -190,4 +210,10 @@ qsizetype IniIndex::heldBytes() const
            qsizetype(sections_.capacity() * sizeof(Section) + entries_.capacity() * sizeof(Entry));
 }
 
-}  // namespace launcher
+QString ReadIniText(QByteArrayView bytes, QStringView section, QStringView key)
+{
+    const bool cut = bytes.size() > kMaxIniBytes;
+    return IniIndex(decodeIniText(cut ? bytes.first(kMaxIniBytes) : bytes, cut)).value(section, key);
+}
+
+}  // namespace services

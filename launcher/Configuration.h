@@ -1,0 +1,37 @@
+#pragma once
+// The configuration as its readers may use it. Without a public key in the build it is the
+// file in the data folder, read through ReadIni as it is. With one, it is only the bytes of a
+// pair (file and signature) verified at the moment of loading: a file that anything else put
+// in the data folder is never read, and nothing changed on disk after the check is seen.
+
+#include "services/IniIndex.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace launcher {
+
+class Configuration {
+public:
+    // The configuration at IniPath() now: one read and check of the pair per call, so a reader
+    // that needs several values loads once and asks this object.
+    static Configuration Load();
+
+    // False when a key is configured and no pair verifies: there is no configuration to read.
+    bool usable() const { return !signedOnly_ || index_.has_value(); }
+
+    // One value, as ReadIni reads it; "" for anything missing and for every value of a
+    // configuration that does not verify.
+    QString value(const QString& section, const QString& key) const;
+
+private:
+    bool signedOnly_ = false;                 // a key is configured: only index_ is read
+    std::optional<services::IniIndex> index_; // the verified bytes, when they verified
+};
+
+// Names a tool's file may not have: the configuration and its signature lie beside the tools
+// in the data folder, and a tool of that name would overwrite them.
+bool IsReservedFileName(const QString& fileName);
+
+}  // namespace launcher
