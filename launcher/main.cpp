@@ -2,6 +2,10 @@
 
 #include <QApplication>
 
+#ifdef VELMAR_STARTUP_PROBE
+#include "StartupProbe.h"  // only in the start-up benchmark's copy of the launcher
+#endif
+
 int main(int argc, char** argv)
 {
     // Qt's own event dispatcher instead of the GLib-based one: a transfer lets pending events
@@ -11,10 +15,16 @@ int main(int argc, char** argv)
         qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("assistvelmar"));
+#ifdef VELMAR_STARTUP_PROBE
+    startupprobe::UseSitesFromArguments(argc, argv);
+#endif
 
     // The start-up sequence runs before the window shows, so its messages come first.
     Form1 form;
     form.Form_Load();
     form.show();
+#ifdef VELMAR_STARTUP_PROBE
+    startupprobe::ExitAtFirstExpose(form);
+#endif
     return app.exec();
 }

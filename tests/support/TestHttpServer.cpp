@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 
 namespace testsupport {
@@ -82,7 +83,7 @@ TestHttpServer::TestHttpServer() : state_(std::make_shared<State>()), server_(st
 {
     server_->set_keep_alive_timeout(1);
     server_->set_pre_routing_handler([state = state_](const httplib::Request& req, httplib::Response&) {
-        HttpRequestRecord record{req.method, req.path, {}};
+        HttpRequestRecord record{req.method, req.path, {}, req.remote_addr + ":" + std::to_string(req.remote_port)};
         for (const auto& [k, v] : req.headers)
             record.headers.emplace(k, v);
         std::lock_guard lock(state->mutex);
@@ -276,6 +277,15 @@ size_t TestHttpServer::count(const std::string& method, const std::string& name)
     std::lock_guard lock(state_->mutex);
     return std::count_if(state_->log.begin(), state_->log.end(),
                          [&](const HttpRequestRecord& r) { return r.method == method && r.path == path; });
+}
+
+size_t TestHttpServer::connectionCount() const
+{
+    std::set<std::string> connections;
+    std::lock_guard lock(state_->mutex);
+    for (const auto& r : state_->log)
+        connections.insert(r.connection);
+    return connections.size();
 }
 
 void TestHttpServer::clearLog()

@@ -42,6 +42,7 @@ struct HttpRequestRecord {
     std::string method;  // "GET", "HEAD", ...
     std::string path;    // request path without the query
     std::map<std::string, std::string> headers;
+    std::string connection;  // the client's address and port: one per connection that the client opened
 };
 
 class TestHttpServer {
@@ -71,6 +72,9 @@ public:
     // "HEAD /assistenza/velmarassist.ini", one line per request, in arrival order.
     std::vector<std::string> requestLines() const;
     size_t count(const std::string& method, const std::string& name) const;
+    // The connections that carried the logged requests (a client that keeps its connection
+    // alive sends several requests over one).
+    size_t connectionCount() const;
     void clearLog();
 
     // Stops the server (also done by the destructor); further requests are refused.
