@@ -15,6 +15,8 @@ int main(int argc, char** argv)
         qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("assistvelmar"));
+    // The installed menu entry's name: Wayland desktops match the windows to it by this name.
+    QApplication::setDesktopFileName(QStringLiteral("it.velmar.Assistenza"));
 #ifdef VELMAR_STARTUP_PROBE
     startupprobe::UseSitesFromArguments(argc, argv);
 #endif
