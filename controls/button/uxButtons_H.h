@@ -371,6 +371,7 @@ private:
     QImage imageCache;                             // the picture stretched, key colour exact; none for icons
     raster::Region windowRegion;                   // the window's shape as applied to the widget
     std::vector<ux::RgbValue> rampBuffer;          // gradient ramp, kept to avoid reallocating
+    std::vector<raster::Rgb> lineColours;          // the gradient's colour per pixel line, likewise
     raster::Surface windowDC;                      // the window's pixels: the copied face and shape frames
     int faceDrawCount = 0;
     bool settingEnabled = false;                   // inside the Enabled property's own change
