@@ -20,6 +20,8 @@ Form2::Form2(QCheckBox* acceptanceFlag) : QDialog(nullptr), acceptance(acceptanc
     uxButtons_H2 = launcher::MakeNamed<uxButtons_H>(this, QStringLiteral("uxButtons_H2"));
 
     launcher::ApplyWindowDesign(this, QStringLiteral(":/velmar/Form2.json"));
+    // Escape refuses as "Annulla" does; the close box keeps its own handling.
+    uxButtons_H2->setCancel(true);
 
     // toggled reports every change of the tick: mouse, space key or program.
     connect(Check1, &QCheckBox::toggled, this, &Form2::Check1_Click);

@@ -3,16 +3,15 @@
 #include "controls/button/uxButtons_H.h"
 #include "launcher/LauncherState.h"
 #include "launcher/ShapeWidget.h"
-#include "launcher/ToolFile.h"
+#include "launcher/ToolLaunch.h"
 #include "launcher/ToolTransfers.h"
 #include "launcher/WidgetProgressSink.h"
 #include "launcher/WindowDesign.h"
 #include "platform/Files.h"
-#include "platform/Messages.h"
-#include "platform/Shell.h"
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -34,7 +33,6 @@ Form3* Form3::ShowModeless()
         dialog = new Form3();
         dialog->Form_Load();
     }
-    dialog->unloadPending = false;
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
@@ -51,6 +49,7 @@ Form3::Form3() : QWidget(nullptr)
     // first focus, the stacking of the busy display and the buttons' stored settings.
     List1 = launcher::MakeNamed<QListWidget>(this, QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    KeepCurrentRowOnTheSelection();
 
     uxButtons_H4 = launcher::MakeNamed<uxButtons_H>(this, QStringLiteral("uxButtons_H4"));
     uxButtons_H1 = launcher::MakeNamed<uxButtons_H>(this, QStringLiteral("uxButtons_H1"));
@@ -87,6 +86,24 @@ void Form3::Form_Load()
     }
 }
 
+void Form3::KeepCurrentRowOnTheSelection()
+{
+    // The list draws its current row marked even when it is not selected (the focus makes the
+    // first row current), yet only the selection is a choice for "Download". The current row
+    // therefore follows the selection, and is none while nothing is selected.
+    QItemSelectionModel* model = List1->selectionModel();
+    connect(model, &QItemSelectionModel::currentChanged, this, [this, model](const QModelIndex& current) {
+        if (current.isValid() && !model->isSelected(current))
+            model->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    });
+    connect(model, &QItemSelectionModel::selectionChanged, this, [model] {
+        const QModelIndexList selected = model->selectedIndexes();
+        const QModelIndex chosen = selected.isEmpty() ? QModelIndex() : selected.first();
+        if (model->currentIndex() != chosen)
+            model->setCurrentIndex(chosen, QItemSelectionModel::NoUpdate);
+    });
+}
+
 int Form3::SelectedRow() const
 {
     // The current row alone is not a choice: the list makes its first row current when it
@@ -106,49 +123,37 @@ void Form3::uxButtons_H4_Click()
     const QString exe = List2->item(row)->text();
     if (exe.isEmpty())
         return;
-    // Only a plain file name may come from the configuration: anything else could reach
-    // outside the data folder.
-    if (!IsPlainFileName(exe) || !HttpExists(BaseUrl + exe)) {
-        platform::showMessage(QStringLiteral("File inesistente sul Server"));
-        return;
-    }
-    const QString localPath = LocalPath(exe);
-    const QString expectedSha = ReadIni(IniPath(), QString::number(row + 3), QStringLiteral("sha256"));
 
-    bool startIt = false;
-    {
-        // Closing the dialog meanwhile only hides it: the transfer writes into its sink and
-        // the dialog is unloaded once the transfer is over.
-        ++transfersRunning;
-        ToolTransferScope transfer;
-        ToolDownload download(localPath, expectedSha);
-        {
-            BusyDisplay busy(Label3, Shape1, Shape2, Label4);
-            download.Run(BaseUrl + exe, *sink);
-        }
-        --transfersRunning;
-        startIt = download.Install();
-    }
-    if (startIt) {
-        MakeOwnerExecutable(localPath);
-        const quintptr owner = unloadPending ? 0 : quintptr(winId());
-        platform::shell().open(owner, QStringLiteral("open"), localPath, platform::SwShow);
-    }
-    if (unloadPending) {
-        openDialog() = nullptr;  // the next "Altro" loads a new dialog
+    LaunchWindow display;
+    display.window = this;
+    display.sink = sink.get();
+    display.label3 = Label3;
+    display.shape1 = Shape1;
+    display.shape2 = Shape2;
+    display.label4 = Label4;
+    const QPointer<Form3> alive(this);
+    ++transfersRunning;
+    FetchAndOpen(display, exe, ReadIni(IniPath(), QString::number(row + 3), QStringLiteral("sha256")));
+    if (!alive)
+        return;
+    --transfersRunning;
+    // Closed during the transfer: unloaded now that nothing of it runs any more.
+    if (unloadPending && transfersRunning == 0)
         deleteLater();
-    }
 }
 
 void Form3::uxButtons_H1_Click() { close(); }
 
 void Form3::closeEvent(QCloseEvent* event)
 {
+    // The dialog closes at once; a transfer of it stops and starts nothing. While its handler
+    // is still on the stack the dialog is kept, hidden, and unloaded when the handler returns.
+    launcher::StopTransfersOf(this);
+    if (openDialog() == this)
+        openDialog() = nullptr;  // the next "Altro" loads a new dialog
     if (transfersRunning > 0) {
         unloadPending = true;
-        event->ignore();
-        hide();
-        return;
+        setAttribute(Qt::WA_DeleteOnClose, false);
     }
     QWidget::closeEvent(event);
 }

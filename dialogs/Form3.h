@@ -44,9 +44,10 @@ private:
     void uxButtons_H4_Click();
     void uxButtons_H1_Click();
     void SetButtonsEnabled(bool enabled);
+    void KeepCurrentRowOnTheSelection();
     int SelectedRow() const;
 
     std::unique_ptr<WidgetProgressSink> sink;
-    int transfersRunning = 0;   // transfers of this dialog in progress
-    bool unloadPending = false;  // closed during a transfer: unload once it has ended
+    int transfersRunning = 0;    // transfers of this dialog in progress
+    bool unloadPending = false;  // closed during a transfer: unloaded once its handler returns
 };

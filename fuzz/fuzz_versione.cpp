@@ -1,5 +1,7 @@
-// Drives the version parser with arbitrary bytes standing for a file. Besides the sanitizers'
-// own checks it asserts the parser's promises: it never reads outside the file, never asks for a
+// Drives the version parser with arbitrary bytes standing for a file: 32- and 64-bit (PE) and
+// 16-bit (NE) executables alike. The user's language is taken from the input's last two bytes,
+// so that the choice among a resource's languages is explored too. Besides the sanitizers' own
+// checks it asserts the parser's promises: it never reads outside the file, never asks for a
 // range larger than the file, and reports a found block only with the right signature.
 
 #include "services/PeVersion.h"
@@ -34,15 +36,16 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const std::uint16_t language = size >= 2 ? static_cast<std::uint16_t>(data[size - 2] | (data[size - 1] << 8)) : 0;
     CheckingSource source(data, size);
-    const auto result = services::pe::findFixedFileInfo(source);
+    const auto result = services::pe::findFixedFileInfo(source, language);
     if (result.status == services::pe::VersionLookup::Found &&
         result.fixed.signature != services::pe::kFixedFileInfoSignature)
         std::abort();
 
     // The same bytes through the plain memory source must give the same answer.
     services::pe::MemoryByteSource plain(data, size);
-    if (services::pe::findFixedFileInfo(plain).status != result.status)
+    if (services::pe::findFixedFileInfo(plain, language).status != result.status)
         std::abort();
     return 0;
 }

@@ -5,11 +5,14 @@
 #include "launcher/LauncherState.h"
 #include "launcher/ShapeWidget.h"
 #include "launcher/Sites.h"
+#include "launcher/ToolTransfers.h"
 #include "launcher/WindowDesign.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "services/Download.h"
+#include "services/SiteUrl.h"
+#include "services/TempFiles.h"
 #include "velmar_config.h"
 
 #include <QCheckBox>
@@ -62,6 +65,23 @@ QString Form1::ownVersion()
         .arg(velmar::config::kVersionRevision);
 }
 
+namespace {
+
+// The configuration file is a few hundred bytes; a larger body is refused.
+constexpr int64_t kMaxIniBytes = 1024 * 1024;
+
+// Whether the site under baseUrl holds the file, with the hourglass while the probe blocks.
+bool SiteHasFile(const QString& baseUrl, const QString& fileName)
+{
+    const QString url = services::FileUrl(baseUrl, fileName);
+    if (url.isEmpty())
+        return false;
+    launcher::Hourglass wait;
+    return launcher::HttpExists(url);
+}
+
+}  // namespace
+
 void Form1::Form_Load()
 {
     using namespace launcher;
@@ -71,10 +91,10 @@ void Form1::Form_Load()
     IniFileName = QStringLiteral("velmarassist.ini");
     BaseUrl = sites().primaryBaseUrl;
     Label2->setText(sites().primaryHost);
-    if (!HttpExists(BaseUrl + IniFileName)) {
+    if (!SiteHasFile(BaseUrl, IniFileName)) {
         BaseUrl = sites().fallbackBaseUrl;
         Label2->setText(sites().fallbackHost);
-        if (!HttpExists(BaseUrl + IniFileName)) {
+        if (!SiteHasFile(BaseUrl, IniFileName)) {
             BaseUrl.clear();
             platform::showMessage(QStringLiteral("Sito Velmar non raggiungibile"));
         }
@@ -93,16 +113,27 @@ void Form1::Form_Load()
     }
     if (!DirExists(DataFolder))
         platform::createFolder(DataFolder);  // a failure shows later as a missing configuration
+    // The folder holds programs that get started: nobody else may read or change it. What a
+    // killed earlier run left of its transfers goes.
+    platform::restrictFolderToOwner(DataFolder);
+    services::RemoveStaleTemporaries(DataFolder);
 
     // The configuration file must still be there; then fetch it, caption the buttons from it
     // and compare the launcher's version with the one it expects.
-    if (BaseUrl.isEmpty() || !HttpExists(BaseUrl + IniFileName)) {
+    if (BaseUrl.isEmpty() || !SiteHasFile(BaseUrl, IniFileName)) {
         platform::showMessage(QStringLiteral("File di configurazione non raggiungibile"));
         uxButtons_H4->setCaption(QStringLiteral("HELP"));
         uxButtons_H1->setCaption(QStringLiteral("SOS"));
         return;
     }
-    services::DownloadFile(BaseUrl + IniFileName, IniPath(), *progressSink_);
+    {
+        // The window is not shown yet: the hourglass, not the progress display, says that
+        // something is going on.
+        Hourglass wait;
+        services::TransferOptions options;
+        options.maxBytes = kMaxIniBytes;
+        services::DownloadFile(services::FileUrl(BaseUrl, IniFileName), IniPath(), *progressSink_, options);
+    }
 
     uxButtons_H4->setCaption(ReadIni(IniPath(), QStringLiteral("1"), QStringLiteral("nome")));
     uxButtons_H1->setCaption(ReadIni(IniPath(), QStringLiteral("2"), QStringLiteral("nome")));

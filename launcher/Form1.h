@@ -49,8 +49,11 @@ public:
     void uxButtons_H3_Click();  // "Altro": the alternative tools, once the clause is accepted
     void Label2_Click();        // opens the web site
     // Asks for the acceptance, then starts the tool of ToolSection: the local copy when it has
-    // the configured version, otherwise a fresh copy fetched with progress.
+    // the configured version, otherwise a fresh copy fetched with progress (launcher/ToolLaunch).
     void LaunchTool();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;  // Form1_Launch.cpp
 
 private:
     void ConnectLaunchHandlers();  // Form1_Launch.cpp

@@ -1,5 +1,6 @@
 // The main window's click handlers: HELP and SOS start their tool through LaunchTool, "Altro"
-// opens the alternative-assistance dialog, and the web-site label opens the site.
+// opens the alternative-assistance dialog, and the web-site label opens the site. Closing the
+// window stops its running transfer.
 
 #include "launcher/Form1.h"
 
@@ -10,6 +11,7 @@
 #include "launcher/LauncherState.h"
 #include "launcher/ShapeWidget.h"
 #include "launcher/ToolFile.h"
+#include "launcher/ToolLaunch.h"
 #include "launcher/ToolTransfers.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
@@ -17,6 +19,7 @@
 #include "services/Versione.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLabel>
 
 void Form1::ConnectLaunchHandlers()
@@ -80,41 +83,39 @@ void Form1::LaunchTool()
     // Only a plain file name may come from the configuration: anything else could make the
     // launcher request, write or start something outside the data folder.
     if (!IsPlainFileName(ToolExe)) {
-        platform::showMessage(QStringLiteral("File inesistente sul Server"));
+        platform::showMessage(kNotOnServerMessage);
         return;
     }
     const QString localPath = LocalPath(ToolExe);
     const QString expectedSha = ReadIni(IniPath(), section, QStringLiteral("sha256"));
 
-    // A local copy of the configured version (and digest, when one is configured) starts as it is.
+    // A local copy of the configured version (and digest, when one is configured) starts as it
+    // is, with or without a site. A link in its place is not a copy.
     if (platform::regularFileExists(localPath)) {
         const services::FileVersionRecord record = services::ReadFileVersion(localPath);
         const QString expectedVersion = ReadIni(IniPath(), section, QStringLiteral("versione"));
         if (record.FileVersion == expectedVersion
             && (expectedSha.isEmpty() || MatchesSha256(localPath, expectedSha))) {
-            MakeOwnerExecutable(localPath);
-            platform::shell().startProgram(localPath, {});
+            StartOrOpen(localPath, this);
             return;
         }
     }
 
-    // Otherwise a fresh copy from the server.
-    if (!HttpExists(BaseUrl + ToolExe)) {
-        platform::showMessage(QStringLiteral("File inesistente sul Server"));
-        return;
-    }
-    bool startIt = false;
-    {
-        ToolTransferScope transfer;
-        ToolDownload download(localPath, expectedSha);
-        {
-            BusyDisplay busy(Label3, Shape1, Shape2, Label4);
-            download.Run(BaseUrl + ToolExe, progressSink());
-        }
-        startIt = download.Install();
-    }
-    if (!startIt)
-        return;
-    MakeOwnerExecutable(localPath);
-    platform::shell().open(quintptr(winId()), QStringLiteral("open"), localPath, platform::SwShow);
+    // Otherwise a fresh copy from the site, with this window's busy display.
+    LaunchWindow display;
+    display.window = this;
+    display.sink = progressSink_.get();
+    display.label3 = Label3;
+    display.shape1 = Shape1;
+    display.shape2 = Shape2;
+    display.label4 = Label4;
+    FetchAndOpen(display, ToolExe, expectedSha);
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    // A transfer of this window that is still running stops: nothing is started once the
+    // window has gone.
+    launcher::StopTransfersOf(this);
+    QWidget::closeEvent(event);
 }

@@ -1,24 +1,21 @@
 #include "launcher/ToolFile.h"
 
-#include "platform/Messages.h"
-#include "services/Download.h"
+#include "platform/Files.h"
+#include "services/TempFiles.h"
 
 #include <QFile>
-#include <QFileInfo>
 
-#include <filesystem>
-#include <system_error>
+#include <cstdio>
 
 namespace launcher {
 
 ToolDownload::ToolDownload(QString localPath_, QString expectedSha256)
     : localPath(std::move(localPath_)), expected(std::move(expectedSha256))
 {
-    if (!expected.isEmpty()) {
-        // Beside the tool so that installing it is a rename within one folder.
-        stagingPath = localPath + QStringLiteral(".verify");
-        QFile::remove(stagingPath);
-    }
+    // Beside the tool so that installing it is a rename within one folder; under a temporary
+    // name of our own, so that it never meets a file the configuration names.
+    if (!expected.isEmpty())
+        stagingPath = services::CreateTemporaryBeside(localPath);
 }
 
 ToolDownload::~ToolDownload()
@@ -27,31 +24,33 @@ ToolDownload::~ToolDownload()
         QFile::remove(stagingPath);
 }
 
-void ToolDownload::Run(const QString& url, services::ProgressSink& sink)
+services::TransferResult ToolDownload::Run(const QString& url, services::ProgressSink& sink,
+                                           const services::TransferOptions& options)
 {
-    services::DownloadFile(url, stagingPath.isEmpty() ? localPath : stagingPath, sink);
+    if (!expected.isEmpty() && stagingPath.isEmpty())
+        return services::TransferResult::Failed;  // no room for the staging file
+    return services::DownloadFile(url, stagingPath.isEmpty() ? localPath : stagingPath, sink, options);
 }
 
-bool ToolDownload::Install()
+bool ToolDownload::usable(const QString& path) const
 {
-    if (expected.isEmpty())
-        return true;
-    if (QFileInfo(stagingPath).isFile()) {
-        if (MatchesSha256(stagingPath, expected)) {
-            // Replaces the previous copy in one step, so it stays whole if the move fails.
-            std::error_code error;
-            std::filesystem::rename(QFile::encodeName(stagingPath).toStdString(),
-                                    QFile::encodeName(localPath).toStdString(), error);
-            if (!error)
-                return true;
+    return platform::regularFileExists(path) && (expected.isEmpty() || MatchesSha256(path, expected));
+}
+
+ToolDownload::Outcome ToolDownload::Install(services::TransferResult result)
+{
+    if (result == services::TransferResult::Complete) {
+        if (expected.isEmpty())
+            return Outcome::Fresh;
+        if (!MatchesSha256(stagingPath, expected))
+            return Outcome::NotIntact;  // the destructor removes the staging file
+        // Replaces the previous copy in one step, so it stays whole if the move fails.
+        if (std::rename(QFile::encodeName(stagingPath).constData(), QFile::encodeName(localPath).constData()) == 0) {
+            stagingPath.clear();
+            return Outcome::Fresh;
         }
-        QFile::remove(stagingPath);
-    } else if (MatchesSha256(localPath, expected)) {
-        // The transfer did not complete, but the previous copy is the configured one.
-        return true;
     }
-    platform::showMessage(kToolNotIntactMessage);
-    return false;
+    return usable(localPath) ? Outcome::Previous : Outcome::Failed;
 }
 
 }  // namespace launcher

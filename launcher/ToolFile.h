@@ -1,15 +1,13 @@
 #pragma once
 // Safety checks around the tool executables that the configuration file names: which names
-// may be used at all, the optional SHA-256 digest a copy must match before it starts, owner-only
-// permissions, and a transfer that installs a fresh copy only once it has been verified.
+// may be used at all, the optional SHA-256 digest a copy must match before it starts, and a
+// transfer that installs a fresh copy only once it has been verified.
+
+#include "services/Download.h"
 
 #include "services/ToolFileChecks.h"
 
 #include <QString>
-
-namespace services {
-class ProgressSink;
-}
 
 namespace launcher {
 
@@ -22,13 +20,11 @@ using services::FileSha256;
 using services::IsPlainFileName;
 using services::MatchesSha256;
 
-// Lets only the file's owner read, write and run it (Linux); no effect when it is missing.
-void MakeOwnerExecutable(const QString& path);
-
 // One transfer of a tool into the data folder. With no expected digest the body goes straight to
-// the local path (the download keeps the previous file if it does not complete). With one, it goes
-// to a staging file beside the local path, and Install() moves it over the local path only when
-// its digest matches. The staging file never outlives the object.
+// the local path (the download replaces the previous file only once the whole body arrived). With
+// one, it goes to a staging file of our own temporary name beside the local path, and Install()
+// moves it over the local path only when its digest matches. The staging file never outlives
+// the object.
 class ToolDownload {
 public:
     ToolDownload(QString localPath, QString expectedSha256);
@@ -36,15 +32,21 @@ public:
     ToolDownload(const ToolDownload&) = delete;
     ToolDownload& operator=(const ToolDownload&) = delete;
 
-    void Run(const QString& url, services::ProgressSink& sink);
+    services::TransferResult Run(const QString& url, services::ProgressSink& sink,
+                                 const services::TransferOptions& options);
 
-    // Decides whether the local path may be started. Without a digest: always (whatever lies
-    // there is started, as after any transfer). With one: when the fresh copy, or the previous
-    // file if no fresh copy arrived, matches it; otherwise the fresh copy is removed, the previous
-    // file kept, and the not-intact message shown.
-    bool Install();
+    // What may be opened after a transfer that was not cancelled.
+    enum class Outcome {
+        Fresh,      // the fresh copy, now at the local path
+        Previous,   // the transfer failed; the earlier copy (matching the digest, if one is set) stays
+        NotIntact,  // the fresh copy does not match the digest: removed, the earlier copy kept
+        Failed,     // the transfer failed and no usable copy is there
+    };
+    Outcome Install(services::TransferResult result);
 
 private:
+    bool usable(const QString& path) const;
+
     QString localPath;
     QString expected;
     QString stagingPath;

@@ -24,6 +24,10 @@ ToolTransferScope::~ToolTransferScope()
         emit transfers.runningChanged(false);
 }
 
+Hourglass::Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+Hourglass::~Hourglass() { QApplication::restoreOverrideCursor(); }
+
 namespace {
 void setShown(const QPointer<QWidget>& widget, bool shown)
 {

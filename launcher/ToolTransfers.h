@@ -1,5 +1,6 @@
 #pragma once
-// Whether a tool transfer is running, and the busy display that shows while it does.
+// Whether a tool transfer is running, the busy display that shows while it does, and the
+// hourglass of a blocking request.
 // A transfer lets window events run between its blocks, so a click could otherwise start a
 // second launch inside the first; the windows watch this state and keep their launch buttons
 // disabled until the transfer has ended.
@@ -31,6 +32,16 @@ public:
     ~ToolTransferScope();
     ToolTransferScope(const ToolTransferScope&) = delete;
     ToolTransferScope& operator=(const ToolTransferScope&) = delete;
+};
+
+// The hourglass for the whole application while a request blocks the window, for as long as
+// the object lives.
+class Hourglass {
+public:
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
 };
 
 // A window's busy display, shown for as long as the object lives: the label, the hourglass for

@@ -12,16 +12,21 @@
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPalette>
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
-// The resources live in a static library: make sure they are linked in and registered.
-static void initVelmarResources() { Q_INIT_RESOURCE(velmar); }
+// The resources live in a static library: make sure they are linked in and registered. The
+// main window's picture is drawn by the build (velmar_pictures).
+static void initVelmarResources()
+{
+    Q_INIT_RESOURCE(velmar);
+    Q_INIT_RESOURCE(velmar_pictures);
+}
 
 namespace launcher {
 namespace {
@@ -35,6 +40,8 @@ void ensureResources()
     (void)done;
 }
 
+// A colour is a text such as "0x8000000F" or a whole number, either its unsigned 32-bit
+// pattern or the same value signed. Anything else, 1e300 or 0.5 included, is no colour.
 std::optional<quint32> colourOf(const QJsonValue& v)
 {
     if (v.isString()) {
@@ -44,9 +51,30 @@ std::optional<quint32> colourOf(const QJsonValue& v)
             return static_cast<quint32>(n);
         return std::nullopt;
     }
-    if (v.isDouble())
-        return static_cast<quint32>(static_cast<qint64>(v.toDouble()));
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        if (!(d >= -2147483648.0 && d <= 4294967295.0) || d != std::trunc(d))
+            return std::nullopt;
+        return static_cast<quint32>(static_cast<qint64>(d));
+    }
     return std::nullopt;
+}
+
+// Positions and sizes of a design, in twips. Designs lay out windows a few thousand twips
+// wide; anything beyond kMaxDesignTwips (4096 pixels) on either side is a broken design, and
+// refusing it keeps every sum and conversion below far inside the integer range.
+constexpr int kMaxDesignTwips = 4096 * 15;
+
+std::optional<int> twipsOf(const QJsonValue& v, bool isSize)
+{
+    if (v.isUndefined() || v.isNull())
+        return 0;
+    if (!v.isDouble())
+        return std::nullopt;
+    const double d = v.toDouble();
+    if (!(d >= (isSize ? 0.0 : -double(kMaxDesignTwips)) && d <= double(kMaxDesignTwips)) || d != std::trunc(d))
+        return std::nullopt;
+    return static_cast<int>(d);
 }
 
 // An OLE colour as Qt shows it: system colours from the application's palette.
@@ -65,9 +93,18 @@ QColor qtColour(quint32 ole)
     return QColor(int(ole & 0xFF), int((ole >> 8) & 0xFF), int((ole >> 16) & 0xFF));
 }
 
+// A design font; an absent size or weight takes 8.25 points and regular weight. A size
+// outside (0, 1000) points or a weight outside 1 to 1000 is no font.
+bool fontValid(const QJsonObject& o)
+{
+    const double size = o["size"].toDouble(8.25);
+    const int weight = o["weight"].toInt(400);
+    return size > 0 && size < 1000 && weight >= 1 && weight <= 1000;
+}
+
 std::optional<QFont> fontOf(const QJsonValue& v)
 {
-    if (!v.isObject())
+    if (!v.isObject() || !fontValid(v.toObject()))
         return std::nullopt;
     const QJsonObject o = v.toObject();
     QFont font(o["family"].toString(QStringLiteral("Arial")));
@@ -145,37 +182,6 @@ void applyWindow(QWidget* window, const WindowDesign& design)
     }
 }
 
-// Arrow keys that reach the window itself (the buttons pass them on to their container) move
-// the focus along the tab order: right and down forward, left and up back.
-class ArrowNavigation final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto* window = qobject_cast<QWidget*>(watched);
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (!window || (key != Qt::Key_Left && key != Qt::Key_Up && key != Qt::Key_Right && key != Qt::Key_Down))
-            return false;
-        QWidget* from = window->focusWidget();
-        if (!from)
-            return false;
-        const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
-        QWidget* next = from;
-        do {
-            next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
-        } while (next != from
-                 && !(next->window() == window && next->isVisibleTo(window) && next->isEnabled()
-                      && (next->focusPolicy() & Qt::TabFocus)));
-        if (next != from)
-            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        return true;
-    }
-};
-
 bool applyControl(QWidget* widget, const DesignControl& control, const WindowDesign& design)
 {
     const QJsonObject& s = control.settings;
@@ -216,7 +222,11 @@ bool applyControl(QWidget* widget, const DesignControl& control, const WindowDes
 
 }  // namespace
 
-int TwipsToPixels(int twips) { return (twips + 7) / 15; }
+int TwipsToPixels(int twips)
+{
+    // Computed in 64 bits so that every int converts; design values are far smaller.
+    return static_cast<int>((static_cast<qint64>(twips) + 7) / 15);
+}
 
 const DesignControl* WindowDesign::control(const QString& controlName) const
 {
@@ -229,28 +239,45 @@ const DesignControl* WindowDesign::control(const QString& controlName) const
 std::optional<WindowDesign> LoadWindowDesign(const QString& path, QString* error)
 {
     ensureResources();
+    QFile file(path);
+    QString why = QStringLiteral("cannot be opened");
+    std::optional<WindowDesign> design;
+    if (file.open(QIODevice::ReadOnly))
+        design = ParseWindowDesign(file.readAll(), &why);
+    if (!design && error)
+        *error = path + QStringLiteral(": ") + why;
+    return design;
+}
+
+std::optional<WindowDesign> ParseWindowDesign(const QByteArray& text, QString* error)
+{
+    ensureResources();  // the design names its pictures in the resources
     auto fail = [&](const QString& why) -> std::optional<WindowDesign> {
         if (error)
-            *error = path + QStringLiteral(": ") + why;
+            *error = why;
         return std::nullopt;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot be opened"));
     QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject())
-        return fail(parseError.errorString());
+        return fail(parseError.error != QJsonParseError::NoError ? parseError.errorString()
+                                                                 : QStringLiteral("not a design object"));
     const QJsonObject root = doc.object();
     const QJsonObject w = root["window"].toObject();
 
     WindowDesign design;
     design.name = w["name"].toString();
     design.caption = w["caption"].toString();
-    design.clientTwips = QSize(w["clientWidth"].toInt(), w["clientHeight"].toInt());
+    const auto clientWidth = twipsOf(w["clientWidth"], true);
+    const auto clientHeight = twipsOf(w["clientHeight"], true);
+    if (!clientWidth || !clientHeight)
+        return fail(QStringLiteral("client size out of range"));
+    design.clientTwips = QSize(*clientWidth, *clientHeight);
     if (design.clientTwips.isEmpty())
         return fail(QStringLiteral("no client size"));
     design.sizable = w["border"].toString() == QLatin1String("sizableToolWindow");
+    if (w.contains("backColor") && !colourOf(w["backColor"]))
+        return fail(QStringLiteral("backColor: not a 32-bit colour"));
     design.backColor = colourOf(w["backColor"]).value_or(0x8000000F);
     design.picture = w["picture"].toString();
     design.icon = w["icon"].toString();
@@ -264,7 +291,18 @@ std::optional<WindowDesign> LoadWindowDesign(const QString& path, QString* error
         control.kind = o["kind"].toString();
         if (control.name.isEmpty() || control.kind.isEmpty())
             return fail(QStringLiteral("a control without name or kind"));
-        control.twips = QRect(o["left"].toInt(), o["top"].toInt(), o["width"].toInt(), o["height"].toInt());
+        const auto left = twipsOf(o["left"], false);
+        const auto top = twipsOf(o["top"], false);
+        const auto width = twipsOf(o["width"], true);
+        const auto height = twipsOf(o["height"], true);
+        if (!left || !top || !width || !height)
+            return fail(control.name + QStringLiteral(": position or size out of range"));
+        control.twips = QRect(*left, *top, *width, *height);
+        for (const char* key : {"foreColor", "backColor", "fillColor", "borderColor"})
+            if (o.contains(QLatin1String(key)) && !colourOf(o[QLatin1String(key)]))
+                return fail(control.name + QStringLiteral(": %1: not a 32-bit colour").arg(QLatin1String(key)));
+        if (o.contains("font") && !fontOf(o["font"]))
+            return fail(control.name + QStringLiteral(": not a font"));
         control.tabIndex = o["tabIndex"].toInt(-1);
         control.settings = o;
         if (o.contains("properties")) {
@@ -284,17 +322,24 @@ bool ApplyWindowDesign(QWidget* window, const QString& path, QString* error)
     const auto design = LoadWindowDesign(path, error);
     if (!design || !window)
         return false;
+    return ApplyWindowDesign(window, *design, error);
+}
+
+bool ApplyWindowDesign(QWidget* window, const WindowDesign& design, QString* error)
+{
+    if (!window)
+        return false;
     QStringList problems;
-    applyWindow(window, *design);
+    applyWindow(window, design);
 
     std::vector<std::pair<int, QWidget*>> tabOrder;
-    for (const DesignControl& control : design->controls) {
+    for (const DesignControl& control : design.controls) {
         QWidget* widget = window->findChild<QWidget*>(control.name);
         if (!widget) {
             problems << control.name + QStringLiteral(": not in the window");
             continue;
         }
-        if (!applyControl(widget, control, *design))
+        if (!applyControl(widget, control, design))
             problems << control.name + QStringLiteral(": its settings could not be read");
         // Creation order is the stacking order: later controls lie in front.
         widget->raise();
@@ -302,7 +347,7 @@ bool ApplyWindowDesign(QWidget* window, const QString& path, QString* error)
             tabOrder.emplace_back(control.tabIndex, widget);
     }
     // The busy display and similar groups: the named stacking, front to back.
-    for (auto it = design->stacking.crbegin(); it != design->stacking.crend(); ++it)
+    for (auto it = design.stacking.crbegin(); it != design.stacking.crend(); ++it)
         if (QWidget* widget = window->findChild<QWidget*>(*it))
             widget->raise();
 
@@ -310,11 +355,6 @@ bool ApplyWindowDesign(QWidget* window, const QString& path, QString* error)
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
-    if (!window->findChild<QObject*>(QStringLiteral("ux_ArrowNavigation"), Qt::FindDirectChildrenOnly)) {
-        auto* navigation = new ArrowNavigation(window);
-        navigation->setObjectName(QStringLiteral("ux_ArrowNavigation"));
-        window->installEventFilter(navigation);
-    }
     // The first visible control in tab order has the focus when the window opens.
     for (const auto& [index, widget] : tabOrder) {
         if (!widget->isHidden() && widget->isEnabled()) {

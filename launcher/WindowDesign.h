@@ -59,9 +59,15 @@ int TwipsToPixels(int twips);
 // Reads a design; std::nullopt and a reason in *error when it is missing or malformed.
 std::optional<WindowDesign> LoadWindowDesign(const QString& path, QString* error = nullptr);
 
+// Reads a design from its text; std::nullopt and a reason in *error when it is malformed or
+// holds a number out of range (a colour beyond 32 bits, a position or size beyond 4096
+// pixels, a font size or weight outside what a font can have).
+std::optional<WindowDesign> ParseWindowDesign(const QByteArray& text, QString* error = nullptr);
+
 // Applies the design at path to window. Controls of the design that the window lacks are
 // reported in *error and skipped; the rest is applied. Answers false on any such problem.
 bool ApplyWindowDesign(QWidget* window, const QString& path, QString* error = nullptr);
+bool ApplyWindowDesign(QWidget* window, const WindowDesign& design, QString* error = nullptr);
 
 // The program's icon set from the resources.
 QIcon ProgramIcon();

@@ -41,7 +41,13 @@ set(velmar_changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 set(velmar_manual ${CMAKE_BINARY_DIR}/packaging/VelmarAssistenza4.1.gz)
 velmar_gzip(${CMAKE_SOURCE_DIR}/packaging/debian/changelog ${velmar_changelog})
 velmar_gzip(${CMAKE_SOURCE_DIR}/packaging/VelmarAssistenza4.1 ${velmar_manual})
-add_custom_target(velmar_install_data ALL DEPENDS ${velmar_icon_files} ${velmar_changelog} ${velmar_manual})
+set(velmar_manuals ${velmar_manual})
+if(TARGET velmar-publish)
+  set(velmar_publish_manual ${CMAKE_BINARY_DIR}/packaging/velmar-publish.1.gz)
+  velmar_gzip(${CMAKE_SOURCE_DIR}/packaging/velmar-publish.1 ${velmar_publish_manual})
+  list(APPEND velmar_manuals ${velmar_publish_manual})
+endif()
+add_custom_target(velmar_install_data ALL DEPENDS ${velmar_icon_files} ${velmar_changelog} ${velmar_manuals})
 
 # The installed programs resolve their libraries at start, so that the relocation tables can be
 # made read-only before any of our code runs.
@@ -59,7 +65,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/${VELMAR_APP_ID}.desktop
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${VELMAR_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${velmar_icon_theme}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-install(FILES ${velmar_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${velmar_manuals} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/debian/copyright ${velmar_changelog}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${VELMAR_PACKAGE_NAME})
 

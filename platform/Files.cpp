@@ -3,9 +3,41 @@
 #include <QFile>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
+namespace {
+
+// A descriptor of the path itself, never of what a link points to; closed when it goes.
+class NoFollowHandle {
+public:
+    NoFollowHandle(const QString& path, int flags)
+    {
+        if (!path.isEmpty())
+            fd_ = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    }
+    ~NoFollowHandle()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    NoFollowHandle(const NoFollowHandle&) = delete;
+    NoFollowHandle& operator=(const NoFollowHandle&) = delete;
+
+    int fd() const { return fd_; }
+    bool is(mode_t type) const
+    {
+        struct stat st {};
+        return fd_ >= 0 && ::fstat(fd_, &st) == 0 && (st.st_mode & S_IFMT) == type;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace
 
 bool folderListsAnEntry(const QString& path)
 {
@@ -25,10 +57,45 @@ bool createFolder(const QString& path)
     return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0;
 }
 
+bool restrictFolderToOwner(const QString& path)
+{
+    const NoFollowHandle folder(path, O_RDONLY | O_DIRECTORY);
+    struct stat st {};
+    if (folder.fd() < 0 || ::fstat(folder.fd(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if ((st.st_mode & 07777) == 0700)
+        return true;
+    return ::fchmod(folder.fd(), 0700) == 0;
+}
+
 bool regularFileExists(const QString& path)
 {
     struct stat st {};
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isNativeProgram(const QString& path)
+{
+    const NoFollowHandle file(path, O_RDONLY);
+    if (!file.is(S_IFREG))
+        return false;
+    unsigned char head[4] = {};
+    const ssize_t got = ::pread(file.fd(), head, sizeof head, 0);
+    if (got >= 4 && head[0] == 0x7f && head[1] == 'E' && head[2] == 'L' && head[3] == 'F')
+        return true;
+    return got >= 2 && head[0] == '#' && head[1] == '!';
+}
+
+bool setOwnerOnlyFile(const QString& path, bool executable)
+{
+    // Opened without following a link, so the change reaches this file and nothing else.
+    const mode_t mode = executable ? 0700 : 0600;
+    const NoFollowHandle file(path, O_RDONLY);
+    if (file.fd() >= 0)
+        return file.is(S_IFREG) && ::fchmod(file.fd(), mode) == 0;
+    // A file its owner may not read: changed by name, still without following a link.
+    return regularFileExists(path)
+        && ::fchmodat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 }  // namespace platform

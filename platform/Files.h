@@ -1,6 +1,7 @@
 #pragma once
 // Folders and files on this machine. Paths are joined with "/"; no fixed-size buffers, so
-// paths of any length the system accepts work.
+// paths of any length the system accepts work. File tests and permission changes never follow
+// a symbolic link: a link in the data folder is not taken for the file or folder it points to.
 
 #include <QString>
 
@@ -16,7 +17,19 @@ bool folderListsAnEntry(const QString& path);
 // Creates one folder level, readable by its owner only. False when it could not be made.
 bool createFolder(const QString& path);
 
-// True when the path names an existing ordinary file.
+// Narrows an existing folder (not a link) that others may enter or read to its owner alone
+// (rwx------). True when the folder is owner-only afterwards.
+bool restrictFolderToOwner(const QString& path);
+
+// True when the path itself names an ordinary file (a link to one does not count).
 bool regularFileExists(const QString& path);
+
+// True when the ordinary file at path is a program this system runs directly: an ELF
+// executable or a script that starts with "#!". Links are not followed.
+bool isNativeProgram(const QString& path);
+
+// Gives an ordinary file (not a link) to its owner alone: read and write, plus run when
+// executable is true; group and others lose every right. False when that could not be done.
+bool setOwnerOnlyFile(const QString& path, bool executable);
 
 }  // namespace platform

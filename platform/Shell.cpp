@@ -20,12 +20,9 @@ public:
         const QUrl url(target, QUrl::StrictMode);
         if (url.isValid() && url.scheme().size() > 1)  // a one-letter scheme would be a drive
             return QDesktopServices::openUrl(url);
-        // Opening a program file starts it, as the desktop does; other files go to their
-        // associated application.
-        const QFileInfo info(target);
-        if (info.isFile() && info.isExecutable())
-            return QProcess::startDetached(info.absoluteFilePath(), {});
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+        // A file goes to the desktop's opener, which picks the application for its type; the
+        // caller starts the programs of this system itself.
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
     }
 };
 

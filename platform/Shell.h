@@ -25,8 +25,9 @@ public:
     virtual ~ShellService() = default;
     // Starts a program file directly with a normal window that receives the focus.
     virtual bool startProgram(const QString& path, const QStringList& arguments) = 0;
-    // Opens a file or URL the way the desktop does: a URL in the browser, a program by
-    // starting it, another file with its associated application. The result may be ignored.
+    // Opens a file or URL with the desktop's opener: a URL in the browser, a file with the
+    // application the desktop associates with its type. It never starts a program file
+    // itself (see startProgram). The result may be ignored.
     virtual bool open(quintptr owner, const QString& verb, const QString& target, int showCommand) = 0;
 };
 

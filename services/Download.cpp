@@ -1,6 +1,7 @@
 #include "services/Download.h"
 
 #include "platform/http/Http.h"
+#include "services/TempFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace services {
@@ -52,24 +54,23 @@ private:
 };
 
 // The body is written to a temporary file beside the destination, which replaces the
-// destination only when the whole body arrived; otherwise it is removed and the previous
-// file stays as it was.
+// destination only when the whole body arrived and is on disk; otherwise it is removed and the
+// previous file stays as it was.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const QString& destination) : destination_(QFile::encodeName(destination))
+    explicit TemporaryFile(const QString& destination)
+        : destination_(QFile::encodeName(destination)), folder_(QFile::encodeName(QFileInfo(destination).path()))
     {
-        const QString folder = QFileInfo(destination).path();
-        QByteArray pattern = QFile::encodeName(folder) + "/.velmar-dl-XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
+        QString path;
+        const int fd = OpenTemporaryBeside(destination, &path);
         if (fd < 0)
             return;
+        path_ = QFile::encodeName(path);
         file_ = ::fdopen(fd, "wb");
         if (!file_) {
             ::close(fd);
-            ::unlink(pattern.constData());
             return;
         }
-        path_ = pattern;
         std::setvbuf(file_, nullptr, _IOFBF, 256 * 1024);
     }
 
@@ -89,22 +90,32 @@ public:
     // The number of bytes written: all of them, or fewer when the write failed.
     size_t write(const char* data, size_t size) { return size == 0 ? 0 : std::fwrite(data, 1, size, file_); }
 
-    // Closes the file and moves it over the destination. False when either step failed, in
-    // which case the temporary file is removed by the destructor.
+    // Writes the file through to the disk and moves it over the destination, then makes the
+    // rename itself durable: a power cut never leaves an empty or partial file under the
+    // destination's name. It is renamed while still open, so that it stays locked until it
+    // carries its final name. False when the file could not be completed, in which case it is
+    // removed by the destructor and the destination is untouched.
     bool commit()
     {
         std::FILE* f = file_;
         file_ = nullptr;
-        if (std::fclose(f) != 0)
-            return false;
-        if (std::rename(path_.constData(), destination_.constData()) != 0)
+        const bool written = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+        const bool renamed = written && std::rename(path_.constData(), destination_.constData()) == 0;
+        std::fclose(f);  // nothing is left to write: the data is already on disk
+        if (!renamed)
             return false;
         path_.clear();
+        const int folder = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
         return true;
     }
 
 private:
     QByteArray destination_;
+    QByteArray folder_;
     QByteArray path_;
     std::FILE* file_ = nullptr;
 };
@@ -128,6 +139,32 @@ void letEventsRun()
         QCoreApplication::processEvents();
 }
 
+// The event pass of a transfer: pending window events run, then the caller may stop the
+// transfer. It runs after every block and, while the server keeps us waiting, every few
+// milliseconds from inside the HTTP layer.
+class EventPass {
+public:
+    explicit EventPass(const TransferOptions& options) : options_(options) {}
+
+    // False once the transfer is to stop.
+    bool operator()()
+    {
+        letEventsRun();
+        if (!cancelled_ && options_.cancelled && options_.cancelled())
+            cancelled_ = true;
+        return !cancelled_;
+    }
+    bool cancelled() const { return cancelled_; }
+    platform::http::WaitPass whileWaiting()
+    {
+        return [this] { return (*this)(); };
+    }
+
+private:
+    const TransferOptions& options_;
+    bool cancelled_ = false;
+};
+
 }  // namespace
 
 int QueryContentLength(const QString& url)
@@ -147,9 +184,16 @@ void DownloadFile(const QString& url, const QString& destination, ProgressSink& 
 TransferResult DownloadFile(const QString& url, const QString& destination, ProgressSink& sink,
                             const TransferOptions& options)
 {
-    const int announced = QueryContentLength(url);
-    if (announced < 0 || (options.maxBytes >= 0 && announced > options.maxBytes))
+    EventPass pass(options);
+    const std::string address = url.toStdString();
+    // The length query lets events run while it waits, like the body, and can be stopped too.
+    const int64_t length = platform::http::contentLength(address, pass.whileWaiting());
+    if (pass.cancelled())
+        return TransferResult::Cancelled;
+    // The length is kept as a 32-bit number; a larger one cannot be had.
+    if (length < 0 || length > std::numeric_limits<int>::max() || (options.maxBytes >= 0 && length > options.maxBytes))
         return TransferResult::Failed;
+    const int announced = static_cast<int>(length);
 
     DestinationClaim claim(QFileInfo(destination).absoluteFilePath());
     if (!claim)
@@ -157,12 +201,12 @@ TransferResult DownloadFile(const QString& url, const QString& destination, Prog
     TemporaryFile file(destination);
     if (!file.isOpen())
         return TransferResult::Failed;
+    // The body must announce the same length, and nothing past it is taken.
     platform::http::BodyStream body;
-    if (!body.open(url.toStdString()))
-        return TransferResult::Failed;
+    if (!body.open(address, announced, pass.whileWaiting()))
+        return pass.cancelled() ? TransferResult::Cancelled : TransferResult::Failed;
 
     int64_t written = 0;
-    bool complete = false;
     QString caption;
     int captionPercent = -1;
     for (;;) {
@@ -170,12 +214,11 @@ TransferResult DownloadFile(const QString& url, const QString& destination, Prog
         const char* block = nullptr;
         const std::ptrdiff_t got = body.readInPlace(&block, kBlockSize);
         if (got < 0)
-            break;
+            return pass.cancelled() ? TransferResult::Cancelled : TransferResult::Failed;
         const size_t n = static_cast<size_t>(got);
-        const size_t wrote = file.write(block, n);
-        if (wrote != n)
-            break;
-        written += static_cast<int64_t>(wrote);
+        if (file.write(block, n) != n)
+            return TransferResult::Failed;
+        written += static_cast<int64_t>(n);
 
         // Every block, the final empty read included, updates the sink; the sink itself
         // repaints only when what it shows changes.
@@ -186,18 +229,13 @@ TransferResult DownloadFile(const QString& url, const QString& destination, Prog
         }
         sink.setBarWidthTwips(percent * kTwipsPerPercent);
         sink.setPercentCaption(caption);
-        letEventsRun();
-        if (options.cancelled && options.cancelled())
+        if (!pass())
             return TransferResult::Cancelled;
-        if (n == 0) {
-            complete = true;
+        if (n == 0)
             break;
-        }
     }
     body.close();
-    if (complete && file.commit())
-        return TransferResult::Complete;
-    return TransferResult::Failed;
+    return file.commit() ? TransferResult::Complete : TransferResult::Failed;
 }
 
 }  // namespace services

@@ -1,7 +1,9 @@
 #pragma once
 // Copies the body of an HTTP address into a local file in 4096-byte blocks, showing the
-// progress in the caller's sink and letting pending window events run after every block.
-// Reports nothing to its caller.
+// progress in the caller's sink and letting pending window events run after every block and,
+// while the server keeps the transfer waiting, at least every few tens of milliseconds. The
+// body must announce the length that the length query announced and is never taken past it;
+// the destination is replaced only by a complete body that is already on disk.
 
 #include <QString>
 
@@ -18,19 +20,26 @@ public:
     virtual void setPercentCaption(const QString& caption) = 0;
 };
 
-// The body length the server announces, or -1 when it cannot be had.
+// The body length the server announces, or -1 when it cannot be had. It blocks: no event runs
+// while it waits (a transfer makes its own length query, which lets them run).
 int QueryContentLength(const QString& url);
 
 // How a transfer ended. The destination is replaced only when it is Complete.
 enum class TransferResult { Complete, Failed, Cancelled };
 
 struct TransferOptions {
-    // A body announced (or delivered) longer than this many bytes fails; -1: no limit of its own.
+    // A body announced longer than this many bytes fails before it is requested; -1: no limit
+    // of its own.
     int64_t maxBytes = -1;
-    // Asked after every event pass; answering true stops the transfer (the destination stays as it was).
+    // Asked after every event pass, the passes while waiting included; answering true stops the
+    // transfer at once: its connection is closed, its temporary file removed, and the
+    // destination stays as it was.
     std::function<bool()> cancelled;
 };
 
+// A plain GET for the length, then the body through a cache-bypassing GET into a temporary file
+// beside destination, which replaces destination once complete. The three-argument form is the
+// same with no options and no result.
 TransferResult DownloadFile(const QString& url, const QString& destination, ProgressSink& sink,
                             const TransferOptions& options);
 void DownloadFile(const QString& url, const QString& destination, ProgressSink& sink);

@@ -32,6 +32,10 @@ constexpr std::size_t kResourceEntrySize = 8;
 constexpr std::size_t kResourceDataEntrySize = 16;
 constexpr std::uint32_t kSubdirectoryBit = 0x80000000u;
 constexpr std::uint32_t kVersionResourceType = 16;
+constexpr std::uint32_t kVersionResourceId = 1;
+constexpr std::uint32_t kLanguageNeutral = 0;
+constexpr std::uint32_t kLanguageUsEnglish = 0x409;
+constexpr std::uint32_t kPrimaryLanguageMask = 0x3FF;
 
 // The version block starts with its lengths and a key "VS_VERSION_INFO": in UTF-16 after a type
 // word in the usual form, in single bytes without the type word in the old 16-bit form. Its value,
@@ -107,18 +111,35 @@ bool readFixed(ByteSource& source, std::uint64_t offset, std::array<std::byte, N
     return rangeFits(offset, N, source.size()) && source.readAt(offset, out);
 }
 
-std::optional<Image> readImageHeaders(ByteSource& source)
+// Where the DOS header says the new header lies, and which kind it is.
+enum class NewHeader { None, Pe, Ne };
+
+struct Executable {
+    NewHeader kind = NewHeader::None;
+    std::uint64_t headerOffset = 0;
+};
+
+Executable readDosHeader(ByteSource& source)
 {
     std::array<std::byte, kDosHeaderSize> dos{};
     if (!readFixed(source, 0, dos) || dos[0] != std::byte{'M'} || dos[1] != std::byte{'Z'})
-        return std::nullopt;
-    const std::uint64_t peOffset = le32(dos.data() + kDosNewHeaderOffset);
+        return {};
+    const std::uint64_t offset = le32(dos.data() + kDosNewHeaderOffset);
+    std::array<std::byte, 4> signature{};
+    if (!readFixed(source, offset, signature))
+        return {};
+    if (signature[0] == std::byte{'P'} && signature[1] == std::byte{'E'} && signature[2] == std::byte{0} &&
+        signature[3] == std::byte{0})
+        return {NewHeader::Pe, offset};
+    if (signature[0] == std::byte{'N'} && signature[1] == std::byte{'E'})
+        return {NewHeader::Ne, offset};
+    return {};
+}
 
+std::optional<Image> readImageHeaders(ByteSource& source, std::uint64_t peOffset)
+{
     std::array<std::byte, kFileHeaderSize> file{};
     if (!readFixed(source, peOffset, file))
-        return std::nullopt;
-    if (file[0] != std::byte{'P'} || file[1] != std::byte{'E'} || file[2] != std::byte{0} ||
-        file[3] != std::byte{0})
         return std::nullopt;
     const std::size_t sectionCount = le16(file.data() + 4 + 2);
     const std::size_t optionalSize = le16(file.data() + 4 + 16);
@@ -193,17 +214,11 @@ public:
         return std::size_t{le16(dir.data() + 12)} + le16(dir.data() + 14);
     }
 
-    std::optional<Entry> entry(std::uint32_t directoryOffset, std::size_t index)
-    {
-        std::array<std::byte, kResourceEntrySize> raw{};
-        if (!read(entryOffset(directoryOffset, index), raw))
-            return std::nullopt;
-        return Entry{le32(raw.data()), le32(raw.data() + 4)};
-    }
-
-    // The first of the directory's `count` entries whose name is the number `id`. Entries are read
-    // a block at a time, so a directory with thousands of entries costs few reads.
-    std::optional<Entry> findNumbered(std::uint32_t directoryOffset, std::size_t count, std::uint32_t id)
+    // Calls f(entry) for each of the directory's `count` entries in order until f returns true;
+    // false when an entry does not lie in the section. Entries are read a block at a time, so a
+    // directory with thousands of entries costs few reads.
+    template <class F>
+    bool forEachEntry(std::uint32_t directoryOffset, std::size_t count, F&& f)
     {
         constexpr std::size_t kBlock = 32;
         std::array<std::byte, kBlock * kResourceEntrySize> raw{};
@@ -213,14 +228,28 @@ public:
             const auto at = fileOffsetIn(section_, std::uint64_t{rootRva_} + entryOffset(directoryOffset, first),
                                          block.size());
             if (!at || !rangeFits(*at, block.size(), source_.size()) || !source_.readAt(*at, block))
-                return std::nullopt;
+                return false;
             for (std::size_t i = 0; i < n; ++i) {
                 const std::byte* e = block.data() + i * kResourceEntrySize;
-                if (le32(e) == id)
-                    return Entry{le32(e), le32(e + 4)};
+                if (f(Entry{le32(e), le32(e + 4)}))
+                    return true;
             }
         }
-        return std::nullopt;
+        return true;
+    }
+
+    // The first of the directory's `count` entries whose name is the number `id`. Named and
+    // numbered entries are searched alike: a name's entry has its top bit set and so never
+    // equals a number.
+    std::optional<Entry> findNumbered(std::uint32_t directoryOffset, std::size_t count, std::uint32_t id)
+    {
+        std::optional<Entry> found;
+        forEachEntry(directoryOffset, count, [&](const Entry& e) {
+            if (e.name == id)
+                found = e;
+            return found.has_value();
+        });
+        return found;
     }
 
     // Relative address and size that the data entry at `offset` names.
@@ -250,9 +279,27 @@ private:
     const Section& section_;
 };
 
-// Finds the version resource: the numbered type 16, then the first name, then the first language.
+// How well a language entry suits: lower is better.
+int languageRank(std::uint32_t language, std::uint16_t userLanguage)
+{
+    if (language == kLanguageNeutral)
+        return 0;
+    if (userLanguage != kLanguageNeutral && language == userLanguage)
+        return 1;
+    if (userLanguage != kLanguageNeutral && language <= 0xFFFF &&
+        (language & kPrimaryLanguageMask) == (userLanguage & kPrimaryLanguageMask))
+        return 2;
+    if (language == kLanguageUsEnglish)
+        return 3;
+    return 4;  // any other: the first listed
+}
+
+// Finds the version resource as the platform's version functions do: type 16, the resource
+// numbered 1 (another number or a name does not count), and of its languages the neutral one,
+// else the user's, else US English, else the first listed.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> findVersionResource(ByteSource& source,
-                                                                           const Image& image)
+                                                                           const Image& image,
+                                                                           std::uint16_t userLanguage)
 {
     const Section* section = image.sectionOf(image.resourceRva);
     if (section == nullptr)
@@ -262,26 +309,33 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> findVersionResource(ByteS
     const auto types = tree.entryCount(0);
     if (!types)
         return std::nullopt;
-    // Named and numbered entries are searched alike: a name's entry has its top bit set and so
-    // never equals a type number.
     const auto type = tree.findNumbered(0, *types, kVersionResourceType);
     if (!type || !type->isDirectory())
         return std::nullopt;
 
     const auto names = tree.entryCount(type->offset());
-    if (!names || *names == 0)
+    if (!names)
         return std::nullopt;
-    const auto name = tree.entry(type->offset(), 0);
+    const auto name = tree.findNumbered(type->offset(), *names, kVersionResourceId);
     if (!name || !name->isDirectory())
         return std::nullopt;
 
     const auto languages = tree.entryCount(name->offset());
-    if (!languages || *languages == 0)
+    if (!languages)
         return std::nullopt;
-    const auto language = tree.entry(name->offset(), 0);
-    if (!language || language->isDirectory())
+    std::optional<ResourceTree::Entry> best;
+    int bestRank = 5;
+    const bool complete = tree.forEachEntry(name->offset(), *languages, [&](const ResourceTree::Entry& e) {
+        const int rank = languageRank(e.name, userLanguage);
+        if (rank < bestRank) {
+            best = e;
+            bestRank = rank;
+        }
+        return bestRank == 0;  // nothing beats the neutral language
+    });
+    if (!complete || !best || best->isDirectory())
         return std::nullopt;
-    return tree.dataEntry(language->offset());
+    return tree.dataEntry(best->offset());
 }
 
 bool keyMatches(const std::byte* key, bool wide)
@@ -333,34 +387,136 @@ VersionLookupResult readFixedBlock(std::span<const std::byte> head, std::uint32_
     return result;
 }
 
-}  // namespace
-
-VersionLookupResult findFixedFileInfo(ByteSource& source)
+// The fixed block of the version resource whose `size` bytes start at `offset` in the file.
+VersionLookupResult readVersionResource(ByteSource& source, std::uint64_t offset, std::uint64_t size)
 {
     VersionLookupResult result;
-    const auto image = readImageHeaders(source);
+    // The resource is loaded only when all of its bytes lie in the file.
+    if (!rangeFits(offset, size, source.size())) {
+        result.status = VersionLookup::ResourceUnreadable;
+        return result;
+    }
+    std::array<std::byte, kVersionHeadSize> head{};
+    const std::size_t headSize = static_cast<std::size_t>(std::min<std::uint64_t>(size, head.size()));
+    if (!source.readAt(offset, std::span(head.data(), headSize))) {
+        result.status = VersionLookup::ResourceUnreadable;
+        return result;
+    }
+    return readFixedBlock(std::span(head.data(), headSize), size);
+}
+
+VersionLookupResult findInPe(ByteSource& source, std::uint64_t headerOffset, std::uint16_t userLanguage)
+{
+    VersionLookupResult result;
+    const auto image = readImageHeaders(source, headerOffset);
     if (!image)
         return result;
-    const auto resource = findVersionResource(source, *image);
+    const auto resource = findVersionResource(source, *image, userLanguage);
     if (!resource || resource->second == 0)
         return result;
-
-    // The resource is loaded only when all of its bytes lie in the file.
     const auto [dataRva, dataSize] = *resource;
     const Section* section = image->sectionOf(dataRva);
     const auto at = section ? fileOffsetIn(*section, dataRva, dataSize) : std::nullopt;
-    if (!at || !rangeFits(*at, dataSize, source.size())) {
+    if (!at) {
         result.status = VersionLookup::ResourceUnreadable;
         return result;
     }
+    return readVersionResource(source, *at, dataSize);
+}
 
-    std::array<std::byte, kVersionHeadSize> head{};
-    const std::size_t headSize = std::min<std::size_t>(dataSize, head.size());
-    if (!source.readAt(*at, std::span(head.data(), headSize))) {
-        result.status = VersionLookup::ResourceUnreadable;
+// ---- 16-bit (NE) executables ----
+//
+// The NE header holds, at 0x24, the offset of the resource table from the header itself and,
+// at 0x26, that of the resident-name table, which follows it. The resource table is a shift
+// count, then one group per type: the type (top bit set: a number; else the offset of a name),
+// the number of resources and four reserved bytes, then 12 bytes per resource: its offset and
+// length in units of 2^shift bytes, flags, its id (top bit set: a number; else a name) and four
+// reserved bytes. A type of 0 ends the table. Version resources have no languages here.
+
+constexpr std::size_t kNeHeaderSize = 64;
+constexpr std::size_t kNeResourceTableOffset = 0x24;
+constexpr std::size_t kNeResidentNamesOffset = 0x26;
+constexpr std::size_t kNeTypeInfoSize = 8;
+constexpr std::size_t kNeNameInfoSize = 12;
+constexpr std::uint16_t kNeNumbered = 0x8000;
+constexpr std::uint16_t kNeVersionType = kNeNumbered | kVersionResourceType;
+constexpr std::uint16_t kNeVersionId = kNeNumbered | kVersionResourceId;
+// Offsets and lengths are 16-bit counts of 2^shift bytes; a larger shift cannot address a file.
+constexpr unsigned kNeMaxShift = 31;
+
+VersionLookupResult findInNe(ByteSource& source, std::uint64_t headerOffset)
+{
+    VersionLookupResult result;
+    std::array<std::byte, kNeHeaderSize> header{};
+    if (!readFixed(source, headerOffset, header))
         return result;
+    const std::uint16_t tableOffset = le16(header.data() + kNeResourceTableOffset);
+    const std::uint16_t residentNames = le16(header.data() + kNeResidentNamesOffset);
+    // No resource table: its offset is 0 or that of the table that follows it.
+    if (tableOffset == 0 || tableOffset == residentNames)
+        return result;
+
+    std::uint64_t at = headerOffset + tableOffset;
+    std::array<std::byte, 2> shiftWord{};
+    if (!readFixed(source, at, shiftWord))
+        return result;
+    const unsigned shift = le16(shiftWord.data());
+    at += shiftWord.size();
+
+    // Each step moves past at least one type group, and every read must lie in the file, so the
+    // walk ends after at most size / 8 groups.
+    for (;;) {
+        std::array<std::byte, kNeTypeInfoSize> type{};
+        if (!readFixed(source, at, type))
+            return result;
+        const std::uint16_t typeId = le16(type.data());
+        if (typeId == 0)
+            return result;  // end of the table: no version resource
+        const std::uint64_t count = le16(type.data() + 2);
+        at += kNeTypeInfoSize;
+        if (typeId != kNeVersionType) {
+            at += count * kNeNameInfoSize;
+            continue;
+        }
+        // The version type: the resource numbered 1, read a block at a time.
+        constexpr std::size_t kBlock = 32;
+        std::array<std::byte, kBlock * kNeNameInfoSize> raw{};
+        for (std::uint64_t first = 0; first < count; first += kBlock) {
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, count - first));
+            const std::span<std::byte> block(raw.data(), n * kNeNameInfoSize);
+            const std::uint64_t blockAt = at + first * kNeNameInfoSize;
+            if (!rangeFits(blockAt, block.size(), source.size()) || !source.readAt(blockAt, block))
+                return result;
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::byte* e = block.data() + i * kNeNameInfoSize;
+                if (le16(e + 6) != kNeVersionId)
+                    continue;
+                const std::uint64_t offset = std::uint64_t{le16(e)} << std::min(shift, kNeMaxShift);
+                const std::uint64_t length = std::uint64_t{le16(e + 2)} << std::min(shift, kNeMaxShift);
+                if (length == 0)
+                    return result;
+                if (shift > kNeMaxShift) {
+                    result.status = VersionLookup::ResourceUnreadable;
+                    return result;
+                }
+                return readVersionResource(source, offset, length);
+            }
+        }
+        return result;  // the version type holds no resource numbered 1
     }
-    return readFixedBlock(std::span(head.data(), headSize), dataSize);
+}
+
+}  // namespace
+
+VersionLookupResult findFixedFileInfo(ByteSource& source, std::uint16_t userLanguage)
+{
+    const Executable executable = readDosHeader(source);
+    switch (executable.kind) {
+    case NewHeader::Pe: return findInPe(source, executable.headerOffset, userLanguage);
+    case NewHeader::Ne: return findInNe(source, executable.headerOffset);
+    case NewHeader::None: break;
+    }
+    return {};
 }
 
 }  // namespace services::pe

@@ -1,8 +1,9 @@
 #pragma once
-// Finds the fixed version block of a Windows executable (PE32 or PE32+, program or library)
-// without any Windows interface: the DOS and PE headers, the section table, the resource
-// directory down to the version resource (type 16, first name, first language) and the
-// version block at its start.
+// Finds the fixed version block of a Windows executable without any Windows interface: 32- and
+// 64-bit (PE) programs and libraries through their headers, section table and resource directory,
+// 16-bit (NE) ones through their resource table. The version resource is the one the platform's
+// version functions use: type 16, numbered 1; a PE file may hold it in several languages, of
+// which the neutral one counts, else the user's, else US English, else the first listed.
 //
 // The parser reads through a ByteSource that hands out bounded ranges, so it touches only the
 // headers and the resource structures it needs (a few hundred bytes in a usual file) however
@@ -64,7 +65,7 @@ struct FixedFileInfo {
 
 enum class VersionLookup {
     Found,              // `fixed` holds the block
-    NoVersionResource,  // not a PE file, unreadable, no resources, no version resource or an empty one
+    NoVersionResource,  // not an executable, unreadable, no resources, no version resource or an empty one
     ResourceUnreadable, // the version resource is listed but its bytes do not lie in the file
     NoFixedBlock,       // the version resource holds no well-formed fixed version block
 };
@@ -74,6 +75,7 @@ struct VersionLookupResult {
     FixedFileInfo fixed;
 };
 
-VersionLookupResult findFixedFileInfo(ByteSource& source);
+// `userLanguage` is the user's language identifier (Italian is 0x410), 0 for none.
+VersionLookupResult findFixedFileInfo(ByteSource& source, std::uint16_t userLanguage = 0);
 
 }  // namespace services::pe

@@ -8,7 +8,7 @@
 namespace services {
 
 // baseUrl (ending with "/") + fileName percent-encoded as one path segment; "" when baseUrl is
-// empty (no site answered) or fileName is empty.
+// empty (no site answered), or fileName is empty, "." or "..".
 QString FileUrl(const QString& baseUrl, const QString& fileName);
 
 }  // namespace services

@@ -14,8 +14,12 @@ inline constexpr char kTemporaryPrefix[] = ".velmar-dl-";
 // path; "" when it cannot be made.
 QString CreateTemporaryBeside(const QString& destination);
 
-// Removes the temporary files of earlier runs directly inside folder (only regular files
-// carrying our prefix; links are not followed).
+// The same, handing over the file open for writing (close-on-exec) and locked for as long as it
+// stays open: the descriptor, or -1 when the file cannot be made. *path receives its path.
+int OpenTemporaryBeside(const QString& destination, QString* path);
+
+// Removes the temporary files of earlier runs directly inside folder: only regular files
+// carrying our prefix that no open descriptor holds locked; links are not followed.
 void RemoveStaleTemporaries(const QString& folder);
 
 }  // namespace services

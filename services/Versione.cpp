@@ -107,15 +107,72 @@ QString driverSubTypeName(std::uint32_t subType)
 }
 
 // Looks the fixed block up; the file is closed again before any message shows.
-pe::VersionLookupResult lookUp(const QString& path)
+pe::VersionLookupResult lookUp(const QString& path, std::uint16_t userLanguage)
 {
     FileByteSource source(path);
     if (!source.open())
         return {};  // missing or unreadable: no version information
-    return pe::findFixedFileInfo(source);
+    return pe::findFixedFileInfo(source, userLanguage);
 }
 
+struct LanguageCode {
+    QLocale::Language language;
+    std::uint16_t primary;
+};
+
+// Primary language identifiers of the languages the firm's customers and tools are likely to use.
+constexpr LanguageCode kPrimaryLanguages[] = {
+    {QLocale::Arabic, 0x01},     {QLocale::Bulgarian, 0x02},  {QLocale::Catalan, 0x03},
+    {QLocale::Chinese, 0x04},    {QLocale::Czech, 0x05},      {QLocale::Danish, 0x06},
+    {QLocale::German, 0x07},     {QLocale::Greek, 0x08},      {QLocale::English, 0x09},
+    {QLocale::Spanish, 0x0A},    {QLocale::Finnish, 0x0B},    {QLocale::French, 0x0C},
+    {QLocale::Hebrew, 0x0D},     {QLocale::Hungarian, 0x0E},  {QLocale::Italian, 0x10},
+    {QLocale::Japanese, 0x11},   {QLocale::Korean, 0x12},     {QLocale::Dutch, 0x13},
+    {QLocale::NorwegianBokmal, 0x14}, {QLocale::Polish, 0x15}, {QLocale::Portuguese, 0x16},
+    {QLocale::Romanian, 0x18},   {QLocale::Russian, 0x19},    {QLocale::Croatian, 0x1A},
+    {QLocale::Slovak, 0x1B},     {QLocale::Albanian, 0x1C},   {QLocale::Swedish, 0x1D},
+    {QLocale::Turkish, 0x1F},    {QLocale::Ukrainian, 0x22},  {QLocale::Slovenian, 0x24},
+};
+
+struct SubLanguageCode {
+    QLocale::Language language;
+    QLocale::Territory territory;
+    std::uint16_t sub;
+};
+
+// Countries whose variant of a language has its own sub-language; all others take the language's
+// main one (1).
+constexpr SubLanguageCode kSubLanguages[] = {
+    {QLocale::Italian, QLocale::Switzerland, 2},  {QLocale::English, QLocale::UnitedKingdom, 2},
+    {QLocale::English, QLocale::Australia, 3},    {QLocale::English, QLocale::Canada, 4},
+    {QLocale::English, QLocale::Ireland, 6},      {QLocale::German, QLocale::Switzerland, 2},
+    {QLocale::German, QLocale::Austria, 3},       {QLocale::French, QLocale::Belgium, 2},
+    {QLocale::French, QLocale::Canada, 3},        {QLocale::French, QLocale::Switzerland, 4},
+    {QLocale::Portuguese, QLocale::Portugal, 2},  {QLocale::Dutch, QLocale::Belgium, 2},
+};
+
 }  // namespace
+
+std::uint16_t LanguageIdOf(const QLocale& locale)
+{
+    for (const LanguageCode& code : kPrimaryLanguages) {
+        if (code.language != locale.language())
+            continue;
+        std::uint16_t sub = 1;
+        for (const SubLanguageCode& variant : kSubLanguages)
+            if (variant.language == code.language && variant.territory == locale.territory())
+                sub = variant.sub;
+        return static_cast<std::uint16_t>((sub << 10) | code.primary);
+    }
+    return 0;
+}
+
+std::uint16_t UserLanguageId()
+{
+    const QLocale system = QLocale::system();
+    const QStringList languages = system.uiLanguages();
+    return LanguageIdOf(languages.isEmpty() ? system : QLocale(languages.front()));
+}
 
 FileVersionRecord FormatFileVersion(const pe::FixedFileInfo& fixed)
 {
@@ -133,7 +190,12 @@ FileVersionRecord FormatFileVersion(const pe::FixedFileInfo& fixed)
 
 FileVersionRecord ReadFileVersion(const QString& path)
 {
-    const pe::VersionLookupResult found = lookUp(path);
+    return ReadFileVersion(path, UserLanguageId());
+}
+
+FileVersionRecord ReadFileVersion(const QString& path, std::uint16_t userLanguage)
+{
+    const pe::VersionLookupResult found = lookUp(path, userLanguage);
     switch (found.status) {
     case pe::VersionLookup::Found:
         return FormatFileVersion(found.fixed);

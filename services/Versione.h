@@ -5,7 +5,10 @@
 
 #include "services/PeVersion.h"
 
+#include <QLocale>
 #include <QString>
+
+#include <cstdint>
 
 namespace services {
 
@@ -24,7 +27,16 @@ struct FileVersionRecord {
 // Reads `path` (a full file path). Shows "No version information available",
 // "Error getting version information" or "Error getting fixed file version information" through
 // the platform's message service when it cannot, and then returns the empty record.
+// A resource in several languages is read in the user's language (UserLanguageId) when there is
+// no language-neutral one; the second form takes the language identifier to use instead.
 FileVersionRecord ReadFileVersion(const QString& path);
+FileVersionRecord ReadFileVersion(const QString& path, std::uint16_t userLanguage);
+
+// The platform's language identifier of a locale (it_IT 0x410, it_CH 0x810, en_US 0x409, de_DE
+// 0x407); 0 for a language without one here, such as the C locale.
+std::uint16_t LanguageIdOf(const QLocale& locale);
+// The user's language, from the locale's interface languages.
+std::uint16_t UserLanguageId();
 
 // The seven texts of a fixed version block.
 FileVersionRecord FormatFileVersion(const pe::FixedFileInfo& fixed);

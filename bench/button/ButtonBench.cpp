@@ -15,9 +15,9 @@
 // CPU times, "ours_us" and "qt_us" per operation. With --benchmark_repetitions the medians of
 // the repetitions are the figures to read.
 
-#include "controls/button/LauncherLook.h"
 #include "controls/button/modUxTimer.h"
 #include "controls/button/uxButtons_H.h"
+#include "launcher/LauncherLook.h"
 #include "platform/Cursor.h"
 
 #include <QApplication>
@@ -51,7 +51,7 @@ QFont captionFont()
 void setUpOurs(uxButtons_H& button, int style)
 {
     button.resize(kW, kH);
-    ux::ApplyLauncherButtonLook(button, style, true);
+    launcher::ApplyLauncherButtonLook(button, style, true);
     button.setCaption(QStringLiteral("HELP"));
 }
 

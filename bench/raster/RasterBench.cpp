@@ -23,12 +23,13 @@ constexpr int kW = 89, kH = 41;
 
 void drawFace(Surface& face, Surface& window)
 {
-    // Gradient: one rectangle per row, pen and brush in the band's colour.
+    // Gradient: one band per row, pen and brush in the band's colour, filled as one block as the
+    // button fills it (a Rectangle one pixel high would draw nothing).
     for (int i = 0; i < kH; ++i) {
         const Rgb c(255 - i * 2, 255 - i * 3, 255 - i);
         face.selectBrush(Brush::solid(c));
         face.selectPen(Pen{PenStyle::Solid, 1, c});
-        rectangle(face, 0, i, kW, i + 1);
+        fillRect(face, {0, i, kW, i + 1}, face.brush());
     }
     // Caption.
     face.setTextColour(kBlack);

@@ -161,6 +161,13 @@ void uxButtons_H::DrawRect(int x1, int y1, int x2, int y2, ux::RgbValue fillColo
     if (penColor != -1)
         SetPenBrush(true, 1, penColor, false, penWidth, penStyle);
     SetPenBrush(true, 0, fillColor, penColor == -1, 1, 0);
+    // With the outline in the fill colour the rectangle is one even block. It is filled as one, so
+    // that the one-pixel bands of gradients and shadings show: the platform's Rectangle draws
+    // nothing at all for a rectangle one pixel high or wide.
+    if (penColor == -1) {
+        raster::fillRect(*surfaceDC, raster::Rect{x1, y1, x2, y2}.normalized(), surfaceDC->brush());
+        return;
+    }
     raster::rectangle(*surfaceDC, raster::Rect{x1, y1, x2, y2});
 }
 
@@ -171,7 +178,8 @@ void uxButtons_H::UpdateCache(const QString& what)
             return;
         raster::LogFont record;
         record.faceName = hostFont.family().left(31);
-        record.height = FontRecordHeight(hostFont.pointSizeF());
+        // A font given in pixels asks for that character height; one in points is converted.
+        record.height = hostFont.pixelSize() > 0 ? -hostFont.pixelSize() : FontRecordHeight(hostFont.pointSizeF());
         record.weight = int(hostFont.weight());
         record.italic = hostFont.italic();
         record.underline = hostFont.underline();

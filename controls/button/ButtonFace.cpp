@@ -55,9 +55,10 @@ void uxButtons_H::DrawEdges(EdgePointArray& p, EdgeColorArray& colours, int oute
         raster::polyline(*surfaceDC, segment);
         lastColour = colour;
     }
-    // The outer bottom once more as one straight row (right-slanted shapes start it lower).
-    if (W != sy) {
-        p[15] = {W - 1, H - 1};
+    // The outer bottom once more as one straight row (right-slanted shapes start it lower), with
+    // the outer bottom side's pen, still selected; a skipped side gets no closing row either.
+    p[15] = {W - 1, H - 1};
+    if (W != sy && colours[12] >= 0) {
         const raster::Point segment[2] = {p[14], p[15]};
         raster::polyline(*surfaceDC, segment);
     }

@@ -4,6 +4,7 @@
 
 #include "controls/button/uxButtons_H.h"
 
+#include "controls/button/ArrowNavigation.h"
 #include "controls/button/WindowHandles.h"
 #include "platform/Cursor.h"
 
@@ -51,9 +52,31 @@ qint16 shiftState(Qt::KeyboardModifiers modifiers)
                                | (modifiers & Qt::AltModifier ? 4 : 0));
 }
 
-// The platform's virtual-key number of a Qt key, 0 for keys without one.
-qint16 virtualKey(int key)
+// The platform's virtual-key number of a key event, 0 for keys without one. Keys of the numeric
+// keypad have their own numbers (digits 96 to 105, the operators 106 to 111) when they give a
+// digit or an operator. Punctuation keys take the numbers of the key that carries the character
+// on the US layout; the accented letters of the Italian layout take their keys' numbers there.
+qint16 virtualKey(const QKeyEvent& event)
 {
+    const int key = event.key();
+    // The extra key of European keyboards (left of Z) has a number of its own whatever it
+    // carries; X11 reports it as key code 94.
+    if (event.nativeScanCode() == 94 && key != 0)
+        return 0xE2;  // VK_OEM_102
+    if (event.modifiers() & Qt::KeypadModifier) {
+        if (key >= Qt::Key_0 && key <= Qt::Key_9)
+            return static_cast<qint16>(0x60 + (key - Qt::Key_0));  // VK_NUMPAD0 to VK_NUMPAD9
+        switch (key) {
+        case Qt::Key_Asterisk: return 0x6A;  // VK_MULTIPLY
+        case Qt::Key_Plus: return 0x6B;      // VK_ADD
+        case Qt::Key_Minus: return 0x6D;     // VK_SUBTRACT
+        case Qt::Key_Period:
+        case Qt::Key_Comma: return 0x6E;     // VK_DECIMAL (the keypad's separator key)
+        case Qt::Key_Slash: return 0x6F;     // VK_DIVIDE
+        case Qt::Key_Clear: return 0x0C;     // keypad 5 without Num Lock
+        default: break;                      // navigation keys keep their own numbers
+        }
+    }
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return static_cast<qint16>(key);  // 65 to 90, the same numbers
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
@@ -62,12 +85,15 @@ qint16 virtualKey(int key)
         return static_cast<qint16>(112 + (key - Qt::Key_F1));
     switch (key) {
     case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Clear: return 0x0C;
     case Qt::Key_Return:
     case Qt::Key_Enter: return 13;
     case Qt::Key_Shift: return 16;
     case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr: return 18;
     case Qt::Key_Pause: return 19;
     case Qt::Key_CapsLock: return 20;
     case Qt::Key_Escape: return 27;
@@ -80,8 +106,84 @@ qint16 virtualKey(int key)
     case Qt::Key_Up: return 38;
     case Qt::Key_Right: return 39;
     case Qt::Key_Down: return 40;
+    case Qt::Key_Select: return 0x29;
+    case Qt::Key_Printer: return 0x2A;
+    case Qt::Key_Execute: return 0x2B;
+    case Qt::Key_Print: return 0x2C;   // VK_SNAPSHOT
     case Qt::Key_Insert: return 45;
     case Qt::Key_Delete: return 46;
+    case Qt::Key_Help: return 0x2F;
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L: return 0x5B;  // VK_LWIN
+    case Qt::Key_Super_R: return 0x5C;  // VK_RWIN
+    case Qt::Key_Menu: return 0x5D;     // VK_APPS
+    case Qt::Key_Sleep: return 0x5F;
+    case Qt::Key_NumLock: return 0x90;
+    case Qt::Key_ScrollLock: return 0x91;
+    case Qt::Key_Back: return 0xA6;     // browser keys
+    case Qt::Key_Forward: return 0xA7;
+    case Qt::Key_Refresh: return 0xA8;
+    case Qt::Key_Stop: return 0xA9;
+    case Qt::Key_Search: return 0xAA;
+    case Qt::Key_Favorites: return 0xAB;
+    case Qt::Key_HomePage: return 0xAC;
+    case Qt::Key_VolumeMute: return 0xAD;
+    case Qt::Key_VolumeDown: return 0xAE;
+    case Qt::Key_VolumeUp: return 0xAF;
+    case Qt::Key_MediaNext: return 0xB0;
+    case Qt::Key_MediaPrevious: return 0xB1;
+    case Qt::Key_MediaStop: return 0xB2;
+    case Qt::Key_MediaTogglePlayPause:
+    case Qt::Key_MediaPlay: return 0xB3;
+    case Qt::Key_LaunchMail: return 0xB4;
+    case Qt::Key_LaunchMedia: return 0xB5;
+    case Qt::Key_Launch0: return 0xB6;
+    case Qt::Key_Launch1: return 0xB7;
+    case Qt::Key_Play: return 0xFA;
+    case Qt::Key_Zoom: return 0xFB;
+    // The digit row's shifted characters (US layout) are their digits' keys.
+    case Qt::Key_ParenRight: return '0';
+    case Qt::Key_Exclam: return '1';
+    case Qt::Key_At: return '2';
+    case Qt::Key_NumberSign: return '3';
+    case Qt::Key_Dollar: return '4';
+    case Qt::Key_Percent: return '5';
+    case Qt::Key_AsciiCircum: return '6';
+    case Qt::Key_Ampersand: return '7';
+    case Qt::Key_Asterisk: return '8';
+    case Qt::Key_ParenLeft: return '9';
+    // Punctuation keys (VK_OEM_*).
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon:
+    case Qt::Key_Egrave:
+    case Qt::Key_Eacute: return 0xBA;  // VK_OEM_1
+    case Qt::Key_Equal:
+    case Qt::Key_Plus: return 0xBB;    // VK_OEM_PLUS
+    case Qt::Key_Comma:
+    case Qt::Key_Less: return 0xBC;    // VK_OEM_COMMA
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: return 0xBD;  // VK_OEM_MINUS
+    case Qt::Key_Period:
+    case Qt::Key_Greater: return 0xBE;     // VK_OEM_PERIOD
+    case Qt::Key_Slash:
+    case Qt::Key_Question:
+    case Qt::Key_Ugrave:
+    case Qt::Key_section: return 0xBF;  // VK_OEM_2
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde:
+    case Qt::Key_Ograve:
+    case Qt::Key_Ccedilla: return 0xC0;  // VK_OEM_3
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft: return 0xDB;  // VK_OEM_4
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar: return 0xDC;        // VK_OEM_5
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight:
+    case Qt::Key_Igrave: return 0xDD;     // VK_OEM_6
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl:
+    case Qt::Key_Agrave:
+    case Qt::Key_degree: return 0xDE;     // VK_OEM_7
     default: return 0;
     }
 }
@@ -119,6 +221,7 @@ void uxButtons_H::NotifyMouseDown(qint16 Button, qint16 Shift, float X, float Y)
         pressedLook = true;
         delayDrawing = false;
         DrawButton();
+        AnnounceStates(false, true);
         // The capture is Qt's implicit grab: the release reaches this control wherever it happens.
     }
     emit MouseDown(Button, Shift, X, Y);
@@ -143,6 +246,7 @@ void uxButtons_H::NotifyMouseUp(qint16 Button, qint16 Shift, float X, float Y)
         delayDrawing = false;
         if (mode == ModeCommand)
             DrawButton();
+        AnnounceStates(false, true);
     }
     // The button number as the handler left it: a handler that changes it decides whether
     // the click that follows the release counts (only 1 makes a click).
@@ -199,6 +303,7 @@ void uxButtons_H::NotifyKeyDown(qint16 KeyCode, qint16 Shift)
         const int key = KeyCode;
         KeyCode = 0;
         if (QWidget* container = WidgetFromHandle(containerWindow)) {
+            InstallArrowNavigation(container);
             QCoreApplication::postEvent(container, new QKeyEvent(QEvent::KeyPress, qtArrowKey(key), Qt::NoModifier,
                                                                  arrowScanCode(key), static_cast<quint32>(key), 0,
                                                                  QString(), false, 1));
@@ -213,6 +318,7 @@ void uxButtons_H::NotifyKeyDown(qint16 KeyCode, qint16 Shift)
             return;
         if (!isHovering)
             stateFlags &= ~StateHoverLook;
+        AnnounceStates(false, true);
     }
     if (KeyCode != 0)
         emit KeyDown(KeyCode, Shift);
@@ -225,6 +331,7 @@ void uxButtons_H::NotifyKeyUp(qint16 KeyCode, qint16 Shift)
     if (KeyCode == kKeySpace && (stateFlags & StateButtonDown)) {
         lastMouseButton = kLeft;
         stateFlags &= ~StateButtonDown;
+        AnnounceStates(false, true);
         if (mode == ModeCommand) {
             DrawButton();
         } else {
@@ -258,9 +365,19 @@ void uxButtons_H::NotifyKeyPress(qint16 KeyAscii) { emit KeyPress(KeyAscii); }
 void uxButtons_H::NotifyAccessKeyPress(qint16 KeyAscii)
 {
     const bool enterOrEscape = KeyAscii == kKeyEnter || KeyAscii == kKeyEscape;
-    if (enterOrEscape && mode != ModeCommand)
+    if (enterOrEscape) {
+        if (mode != ModeCommand)
+            return;
+        lastMouseButton = kLeft;
+        NotifyClick();
         return;
-    if (!enterOrEscape && !(stateFlags & StateDefaultLook)) {
+    }
+    ClickAsAccessKey();
+}
+
+void uxButtons_H::ClickAsAccessKey()
+{
+    if (!(stateFlags & StateDefaultLook)) {
         QPointer<uxButtons_H> alive(this);
         DrawButton();
         if (!alive)
@@ -371,11 +488,19 @@ bool uxButtons_H::event(QEvent* e)
     case QEvent::Polish:
         EnsureInputSetUp();
         break;
+    case QEvent::ParentChange:
+        ContainerChanged();
+        break;
     case QEvent::Shortcut: {
         auto* shortcut = static_cast<QShortcutEvent*>(e);
         if (accessKeyShortcut != 0 && shortcut->shortcutId() == accessKeyShortcut) {
             if (isEnabled())
                 NotifyAccessKeyPress(static_cast<qint16>(accessKeys.at(0).unicode()));
+            return true;
+        }
+        if (cancelShortcut != 0 && shortcut->shortcutId() == cancelShortcut) {
+            if (isEnabled())
+                NotifyAccessKeyPress(kKeyEscape);
             return true;
         }
         break;
@@ -426,7 +551,15 @@ void uxButtons_H::mouseMoveEvent(QMouseEvent* e)
 
 void uxButtons_H::keyPressEvent(QKeyEvent* e)
 {
-    const qint16 key = virtualKey(e->key());
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && ambientDisplayAsDefault) {
+        // The container shows this button as its default: it takes Enter going down as the
+        // default button's notification (its release comes here as every release does). Key
+        // repeat makes no further clicks.
+        if (!e->isAutoRepeat())
+            NotifyAccessKeyPress(kKeyEnter);
+        return;
+    }
+    const qint16 key = virtualKey(*e);
     if (key == 0) {
         QWidget::keyPressEvent(e);
         return;
@@ -445,7 +578,7 @@ void uxButtons_H::keyReleaseEvent(QKeyEvent* e)
     // The platform sends no key-up for key repeat.
     if (e->isAutoRepeat())
         return;
-    const qint16 key = virtualKey(e->key());
+    const qint16 key = virtualKey(*e);
     if (key == 0) {
         QWidget::keyReleaseEvent(e);
         return;
@@ -467,8 +600,18 @@ void uxButtons_H::focusInEvent(QFocusEvent* e)
 void uxButtons_H::focusOutEvent(QFocusEvent* e)
 {
     QWidget::focusOutEvent(e);
+    // The key that holds the button down goes to the new focus from now on: its release would
+    // never arrive here, so the hold ends with the focus and the face comes up again.
+    const bool held = stateFlags & StateButtonDown;
+    if (held) {
+        stateFlags &= ~StateButtonDown;
+        pressedLook = false;
+    }
     ambientDisplayAsDefault = false;
+    QPointer<uxButtons_H> alive(this);
     NotifyAmbientChanged(QStringLiteral("DisplayAsDefault"));
+    if (alive && held)
+        AnnounceStates(false, true);
 }
 
 void uxButtons_H::showEvent(QShowEvent* e)

@@ -4,6 +4,7 @@
 
 #include "controls/button/uxButtons_H.h"
 
+#include "controls/button/ArrowNavigation.h"
 #include "controls/button/WindowHandles.h"
 
 #include <QBuffer>
@@ -50,6 +51,25 @@ void uxButtons_H::RecordContainer()
 {
     containerWindow = WindowHandle(parentWidget());
     tag = QString::number(containerWindow);
+    InstallArrowNavigation(parentWidget());
+}
+
+void uxButtons_H::ContainerChanged()
+{
+    QWidget* container = parentWidget();
+    const qint32 handle = WindowHandle(container);
+    if (handle == containerWindow)
+        return;
+    const bool inGroup = mode == ModeOption;
+    if (inGroup)
+        OptionToggle(-1);  // out of the old container's group
+    // The tag follows when it holds the recorded container, as loading leaves it.
+    if (tag == QString::number(containerWindow))
+        tag = QString::number(handle);
+    containerWindow = handle;
+    InstallArrowNavigation(container);
+    if (inGroup)
+        OptionToggle(1);  // into the new one; a selected button clears the others there
 }
 
 void uxButtons_H::InitProperties()

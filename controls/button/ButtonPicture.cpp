@@ -43,13 +43,6 @@ raster::Region UniteAll(std::vector<raster::Region> parts)
     return std::move(parts.front());
 }
 
-// Every rectangle of the region grown by one pixel on every side, united.
-raster::Region GrowByOne(const raster::Region& region)
-{
-    const raster::Region wide = region.united(region.translated(-1, 0)).united(region.translated(1, 0));
-    return wide.united(wide.translated(0, -1)).united(wide.translated(0, 1));
-}
-
 }  // namespace
 
 void uxButtons_H::PrepareImage(int width, int height, raster::Region* region)
@@ -97,15 +90,12 @@ void uxButtons_H::PrepareImage(int width, int height, raster::Region* region)
     imageCache = copy.image();
 
     if (region) {
-        // The shape is the picture minus its runs; the clip regions lose the runs grown by one
-        // and by two pixels on every side, so they lie one and two pixels inside the shape.
-        const raster::Region runs = UniteAll(std::move(rows));
-        const raster::Region grown1 = GrowByOne(runs);
-        const raster::Region grown2 = GrowByOne(grown1);
-        const raster::Region whole = raster::Region::fromRect(0, 0, InnerWidth(), InnerHeight());
-        *region = region->subtracted(runs);
-        outerRegion = std::make_unique<raster::Region>(whole.subtracted(grown1));
-        innerRegion = std::make_unique<raster::Region>(whole.subtracted(grown2));
+        // The shape is the picture minus its runs. The clip regions are the shape less one and
+        // two pixels along every edge, by the same rule as the one-pixel ring framed around it,
+        // so that ring and face together cover every pixel of the shape.
+        *region = region->subtracted(UniteAll(std::move(rows)));
+        outerRegion = std::make_unique<raster::Region>(region->eroded(1, 1));
+        innerRegion = std::make_unique<raster::Region>(region->eroded(2, 2));
     }
 }
 

@@ -175,12 +175,9 @@ void uxButtons_H::BuildShape()
         PrepareImage(W, H, &region);
         if (!outerRegion || !innerRegion)
             return;  // the picture could not be copied: no region
-        // Keep the clip regions one and two pixels inside the shape's own box.
-        const raster::Rect box = region.boundingBox();
-        const raster::Rect outerBox = outerRegion->boundingBox();
-        outerRegion->offset(box.left - outerBox.left + 1, box.top - outerBox.top + 1);
-        const raster::Rect innerBox = innerRegion->boundingBox();
-        innerRegion->offset(box.left - innerBox.left + 2, box.top - innerBox.top + 2);
+        // The clip regions already follow the shape's edges one and two pixels in; they are
+        // not shifted by the shape's box, which would leave pixels along the far edges that
+        // neither the ring nor the face reaches.
         if (surfaceDC) {
             if (buttonShape == ShapeCustomShaded)
                 paintShadedRing();

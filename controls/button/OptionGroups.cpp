@@ -122,6 +122,9 @@ bool uxButtons_H::OptionToggle(int action)
     if (action < -1 || action > 2)
         return false;
     QWidget* container = ux::WidgetFromHandle(containerWindow);
+    // A button outside any container has no group yet; it joins one when it is placed.
+    if (!container)
+        return false;
     const quintptr self = static_cast<quintptr>(static_cast<quint32>(hwnd()));
     optiongroups::MemberAccess access;
     access.value = [](quintptr slot) {
@@ -148,6 +151,8 @@ uxButtons_H::OptionSlot::~OptionSlot()
 {
     if (container == 0)
         return;
-    // The instance is ending: take its slot out without touching the other members.
-    optiongroups::Toggle(ux::WidgetFromHandle(container), self, false, optiongroups::Action::Unregister, {});
+    // The instance is ending: take its slot out without touching the other members. A container
+    // that is itself being destroyed takes its registry with it: nothing to take out.
+    if (QWidget* window = ux::WidgetFromHandle(container))
+        optiongroups::Toggle(window, self, false, optiongroups::Action::Unregister, {});
 }

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -126,8 +127,11 @@ std::optional<qint64> jsonNumber(const QJsonValue& v)
     if (v.isBool())
         return v.toBool() ? -1 : 0;
     if (v.isDouble()) {
+        // Only whole numbers inside the 64-bit range convert; the kind's own range is checked
+        // by the caller. (Casting 1e300 or 0.5e19 to a 64-bit integer would be undefined.)
         const double d = v.toDouble();
-        if (d != static_cast<double>(static_cast<qint64>(d)))
+        constexpr double kLimit = 9223372036854775808.0;  // 2^63
+        if (!(d >= -kLimit && d < kLimit) || d != std::trunc(d))
             return std::nullopt;
         return static_cast<qint64>(d);
     }
@@ -140,6 +144,45 @@ std::optional<qint64> jsonNumber(const QJsonValue& v)
     return std::nullopt;
 }
 
+// A button picture is small: a file that claims more than kMaxPicturePixels pixels, or whose
+// decoding needs more than kPictureDecodeLimitMb, is not a picture the control can use, and
+// is refused before its pixels are allocated.
+constexpr qint64 kMaxPicturePixels = 2048 * 2048;
+constexpr int kPictureDecodeLimitMb = 32;
+
+// A PNG file is a signature and chunks, each a 4-byte big-endian length, a 4-byte type, the
+// data and a 4-byte checksum. The PNG library allocates a chunk's declared length before it
+// reads the data, so a file of a few hundred bytes declaring a 500 MB text chunk would cost
+// that much memory: a chunk that runs past the end of the file makes the file no picture.
+bool pngChunksFit(const QByteArray& bytes)
+{
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (!bytes.startsWith(QByteArray::fromRawData(kSignature, 8)))
+        return true;  // not a PNG file
+    qsizetype at = 8;
+    while (bytes.size() - at >= 8) {
+        quint64 length = 0;
+        for (int i = 0; i < 4; ++i)
+            length = (length << 8) | static_cast<quint8>(bytes[at + i]);
+        if (length + 12 > quint64(bytes.size() - at))
+            return false;
+        at += qsizetype(length) + 12;
+    }
+    return true;
+}
+
+QImage readBounded(QImageReader& reader)
+{
+    reader.setAllocationLimit(kPictureDecodeLimitMb);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
+        return {};
+    QImage image = reader.read();
+    if (qint64(image.width()) * image.height() > kMaxPicturePixels)
+        return {};  // a reader that could not tell its size before reading
+    return image;
+}
+
 QString colourText(quint32 colour)
 {
     return QStringLiteral("0x") + QStringLiteral("%1").arg(colour, 8, 16, QLatin1Char('0')).toUpper();
@@ -150,19 +193,21 @@ QString colourText(quint32 colour)
 StoredPicture StoredPicture::fromFileData(const QByteArray& bytes, const QByteArray& formatHint)
 {
     StoredPicture picture;
+    if (!pngChunksFit(bytes))
+        return {};
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     // The format is asked before reading: the reader forgets it once the image is read.
     QImageReader reader(&buffer, formatHint);
     picture.format = reader.format();
-    QImage image = reader.read();
+    QImage image = readBounded(reader);
     if (image.isNull() && !formatHint.isEmpty()) {
         // The hint may be wrong; let the content decide.
         buffer.seek(0);
         QImageReader retry(&buffer);
         picture.format = retry.format();
-        image = retry.read();
+        image = readBounded(retry);
     }
     if (image.isNull())
         return {};

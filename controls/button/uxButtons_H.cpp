@@ -4,12 +4,16 @@
 
 #include "controls/button/uxButtons_H.h"
 
+#include "controls/button/ArrowNavigation.h"
+#include "controls/button/ButtonAccessible.h"
 #include "controls/button/WindowHandles.h"
 #include "platform/Messages.h"
 #include "platform/raster/Region.h"
 #include "platform/raster/Surface.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QScreen>
 
 using namespace ux;
@@ -37,8 +41,11 @@ uxButtons_H::uxButtons_H(QWidget* parent) : QWidget(parent)
         screenPixels = screen->size();
     else
         screenPixels = QSize(1024, 768);
-    if (parent != nullptr)
+    if (parent != nullptr) {
         containerWindow = ux::WindowHandle(parent);
+        ux::InstallArrowNavigation(parent);
+    }
+    InstallButtonAccessibility();
     containerBackColor = TranslateColor(ambientBackColor);
     shapeRightEdge = InnerWidth();
     UpdateCache(QStringLiteral("BackColor"));
@@ -89,6 +96,24 @@ void uxButtons_H::Refresh()
     DrawButton();
 }
 
+void uxButtons_H::setCancel(bool cancel)
+{
+    if (cancel == cancelButton)
+        return;
+    cancelButton = cancel;
+    if (cancelShortcut != 0) {
+        releaseShortcut(cancelShortcut);
+        cancelShortcut = 0;
+    }
+    if (!cancel)
+        return;
+    // One cancel button per window.
+    for (uxButtons_H* other : window()->findChildren<uxButtons_H*>())
+        if (other != this)
+            other->setCancel(false);
+    cancelShortcut = grabShortcut(QKeySequence(Qt::Key_Escape), Qt::WindowShortcut);
+}
+
 void uxButtons_H::DelayDrawing(bool delay)
 {
     delayDrawing = delay;
@@ -135,6 +160,8 @@ void uxButtons_H::setCaption(const QString& text)
     caption = text;
     Relayout();
     DrawButton();
+    QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+    ux::Announce(&nameChanged);
     ReportChange(QStringLiteral("Caption"));
 }
 
@@ -239,7 +266,8 @@ void uxButtons_H::setEnabled(bool enabled)
     settingEnabled = true;
     QWidget::setEnabled(enabled);
     settingEnabled = false;
-    if (buttonStyle == StyleHighlightFrame && mode == ModeCommand && buttonShape <= ShapeSlantBoth) {
+    // The highlight frame trims its corners only while enabled, whatever the mode.
+    if (buttonStyle == StyleHighlightFrame && buttonShape <= ShapeSlantBoth) {
         DelayDrawing(true);
         BuildShape();
         Relayout();
@@ -273,10 +301,13 @@ void uxButtons_H::setValue(bool newValue)
         ShowDesignMessage(QStringLiteral("This property is not applicable for command button modes."));
         return;
     }
+    const bool changed = value != newValue;
     value = newValue;
     if (newValue && mode == ModeOption)
         OptionToggle(0);
     DrawButton();
+    if (changed)
+        AnnounceStates(true, false);
     ReportChange(QStringLiteral("Value"));
 }
 
@@ -318,6 +349,8 @@ void uxButtons_H::ApplyMousePointer()
     case 1: setCursor(Qt::ArrowCursor); break;
     case 2: setCursor(Qt::CrossCursor); break;
     case 3: setCursor(Qt::IBeamCursor); break;
+    case 4: setCursor(Qt::DragMoveCursor); break;  // the icon pointer: a small square, as when dragging
+    case 5: setCursor(Qt::SizeAllCursor); break;   // the size pointer: four arrows
     case 6: setCursor(Qt::SizeBDiagCursor); break;
     case 7: setCursor(Qt::SizeVerCursor); break;
     case 8: setCursor(Qt::SizeFDiagCursor); break;
@@ -349,6 +382,9 @@ void uxButtons_H::setMouseIcon(ux::Picture icon)
     if (hostMouseIcon) {
         setMousePointer(99);
         ReportChange(QStringLiteral("mIcon"));
+    } else {
+        // The cursor follows the pointer in force: with 99 and no icon, the default one.
+        ApplyMousePointer();
     }
 }
 
@@ -385,7 +421,7 @@ void uxButtons_H::setForeColor(ux::OleColor colour)
     hostForeColor = colour;
     if (hoverColorLocks == LockNone || hoverColorLocks == LockHoverBack)
         setHoverForeColor(colour);
-    delayDrawing = false;
+    // Drawn at once unless a batch is open: the setter does not end its caller's DelayDrawing.
     DrawButton();
     ReportChange(QStringLiteral("cFore"));
 }

@@ -6,7 +6,8 @@
 // pens and brushes, caches), ButtonPipeline.cpp (redraw pipeline, surface, resize),
 // ButtonLayout.cpp (caption and picture layout), ButtonFace.cpp (edges, caption, focus,
 // renderer frame), ButtonShapes.cpp (window shape), ButtonPicture.cpp (pictures), renderers/ (one file
-// per face style). Input, hover, option groups and persistence live in their own files.
+// per face style). Input, hover, option groups, arrow-key navigation, persistence and the
+// accessibility interface live in their own files.
 
 #include "controls/button/ButtonTypes.h"
 #include "controls/button/PropertyBag.h"
@@ -112,6 +113,11 @@ public:
     QString Tag() const { return tag; }
     void setTag(const QString& text) { tag = text; }
     QWidget* Parent() const { return parentWidget(); }
+    // The window's cancel button: Escape anywhere in its window runs its click handling as the
+    // access key does (command mode only). Marking one button clears the mark on the others
+    // of the same window.
+    bool Cancel() const { return cancelButton; }
+    void setCancel(bool cancel);
     // The control's access-key character ("" for none).
     QString AccessKeys() const { return accessKeys; }
     // Every persistence key reported through PropertyChanged, in order.
@@ -202,6 +208,7 @@ protected:
 
 private:
     friend struct uxBehaviourProbe;  // tests read the run-time state through this
+    friend class uxButtonsAccessible;  // the accessibility interface reads the state and clicks
     friend void modUxTimer::HoverTimerProc(QWidget*, quint32, quintptr, quint32);
 
     // hover (ButtonHover.cpp)
@@ -211,6 +218,13 @@ private:
     void EnsureInputSetUp();
     void UpdateAccessKeyShortcut();
     void RecordContainer();
+    // The parent changed: the button leaves the option group of its old container and joins
+    // the one of its new container, whose arrow keys then move the focus.
+    void ContainerChanged();
+    // The click handling as the access key runs it (the accessible default action too).
+    void ClickAsAccessKey();
+    // Tells assistive technology that the named states changed (Qt announces Enabled itself).
+    void AnnounceStates(bool checked, bool pressed);
 
     // The option-group slot this button holds, released when the instance ends so that the
     // group never reaches a destroyed button.
@@ -221,6 +235,8 @@ private:
     };
     OptionSlot optionSlot;
     int accessKeyShortcut = 0;      // id of the grabbed access-key shortcut, 0 for none
+    int cancelShortcut = 0;         // id of the grabbed Escape shortcut, 0 for none
+    bool cancelButton = false;
     bool inputSetUp = false;
     bool releaseEndsDoubleClick = false;  // the release after a double click makes no Click
     // ---- end of input, hover, option groups, persistence ----

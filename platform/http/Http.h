@@ -1,32 +1,50 @@
 #pragma once
 // HTTP through libcurl: the status of a HEAD request, the announced length of a GET, and a
-// GET body read as a pull stream in blocks of the caller's size. Redirections are followed;
-// only http and https are spoken. Every request has a connection timeout and fails when the
-// transfer stalls, so that a dead server cannot block the caller forever.
+// GET body read as a pull stream in blocks of the caller's size. Only http and https are
+// spoken, and a redirection is followed only within the site of the address asked for (same
+// scheme, host and port): a request to any other host is never made. Every request has a
+// connection timeout and fails when it receives too little for too long, so that a dead or
+// dripping server cannot hold the caller forever.
+//
+// A request waits for the server on the caller's thread. A caller that must stay responsive
+// passes a wait pass: it is called at least every kWaitPassInterval while the request waits,
+// never from inside libcurl, and answering false abandons the request at once.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace platform::http {
 
 struct Timeouts {
-    std::chrono::milliseconds connect{30'000};  // time allowed to open the connection
-    std::chrono::milliseconds stall{60'000};    // time a transfer may go without receiving a byte
+    std::chrono::milliseconds connect{30'000};       // time allowed to open a transfer's connection
+    std::chrono::milliseconds probeConnect{10'000};  // the same for a HEAD probe, so that two sites
+                                                     // that drop packets are given up within 25 s
+    // A request fails once it has received fewer than minimumRate bytes a second, on average,
+    // over rateWindow of waiting. Only time spent waiting for the server counts: time the
+    // caller spends between reads, or inside its wait pass, does not.
+    std::chrono::milliseconds rateWindow{60'000};
+    int64_t minimumRate = 100;
 };
 
 Timeouts timeouts();
 // Replaces the timeouts of later requests (tests shorten them).
 void setTimeouts(const Timeouts& value);
 
-// The final status of a HEAD request, redirections followed; 0 when no response arrived.
-int headStatus(const std::string& url);
+using WaitPass = std::function<bool()>;
+inline constexpr std::chrono::milliseconds kWaitPassInterval{25};
+
+// The final status of a HEAD request; 0 when no response arrived. A redirection that leaves
+// the site, or too many of them, ends with the redirection's own status.
+int headStatus(const std::string& url, const WaitPass& whileWaiting = {});
 
 // The Content-Length of a successful (2xx) plain GET, read from its headers; the body is not
-// transferred. -1 when the server is unreachable, answers another status or announces none.
-int64_t contentLength(const std::string& url);
+// transferred. -1 when the server is unreachable, answers another status or announces no
+// single length (none, conflicting ones, or a transfer encoding).
+int64_t contentLength(const std::string& url, const WaitPass& whileWaiting = {});
 
 // A GET body as a pull stream. The request bypasses caches ("no-cache") and is driven only
 // while the caller reads, so memory stays bounded whatever the body's size.
@@ -37,16 +55,18 @@ public:
     BodyStream(const BodyStream&) = delete;
     BodyStream& operator=(const BodyStream&) = delete;
 
-    // Sends the request and waits for the response; false when there is none or its status
-    // is not 2xx.
-    bool open(const std::string& url);
-    // Copies up to size bytes of the body; 0 once the whole body was read, -1 on failure
-    // (a broken connection, a body shorter than announced, a stall).
+    // Sends the request and waits for the response's headers; false when there is none, its
+    // status is not 2xx, or expectedLength is given (>= 0) and the response does not announce
+    // exactly that length.
+    bool open(const std::string& url, int64_t expectedLength = -1, WaitPass whileWaiting = {});
+    // Copies up to size bytes of the body; 0 once the whole body was read, -1 on failure (a
+    // broken connection, a body shorter or longer than announced, too slow a transfer, or the
+    // wait pass answering false).
     std::ptrdiff_t read(char* buffer, std::size_t size);
     // The same block without copying it: *data points into the stream's own buffer and stays
     // valid until the next read or close.
     std::ptrdiff_t readInPlace(const char** data, std::size_t size);
-    // Ends the request (also done by the destructor).
+    // Ends the request and closes its connection (also done by the destructor).
     void close();
 
 private:

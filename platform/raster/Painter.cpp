@@ -1,5 +1,6 @@
 #include "platform/raster/Painter.h"
 
+#include "platform/raster/Ellipse.h"
 #include "platform/raster/Internal.h"
 
 #include <algorithm>
@@ -74,20 +75,31 @@ public:
                 fillWord(s_, a.y <= b.y ? Rect{a.x, a.y, a.x + 1, b.y} : Rect{a.x, b.y + 1, a.x + 1, a.y + 1}, word_);
             return;
         }
-        const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-        const int stepX = a.x < b.x ? 1 : -1, stepY = a.y < b.y ? 1 : -1;
-        int err = dx + dy;
-        int x = a.x, y = a.y;
-        while (x != b.x || y != b.y) {
-            pixel(x, y);
-            const int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x += stepX;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y += stepY;
+        // Along the axis of the larger extent, one pixel per step; the other coordinate is the
+        // ideal line's, rounded to the nearest pixel, and at an exact half to the smaller
+        // coordinate. The rounding depends only on the ideal line, so a line covers the same
+        // pixels whichever end it is drawn from. `err` is 2·D times the ideal offset's distance
+        // from the pixel's, kept within half a pixel on the side that the rounding allows.
+        const std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
+        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+        const std::int64_t steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+        const std::int64_t rise = xMajor ? std::llabs(dy) : std::llabs(dx);
+        const int majorStep = (xMajor ? dx : dy) > 0 ? 1 : -1;
+        const int minorStep = (xMajor ? dy : dx) > 0 ? 1 : -1;
+        // Moving towards larger minor coordinates a tie stays behind; moving towards smaller ones it steps.
+        const bool stepOnTie = minorStep < 0;
+        std::int64_t err = 0;
+        int major = xMajor ? a.x : a.y, minor = xMajor ? a.y : a.x;
+        for (std::int64_t i = 0; i < steps; ++i) {
+            if (xMajor)
+                pixel(major, minor);
+            else
+                pixel(minor, major);
+            major += majorStep;
+            err += 2 * rise;
+            if (err > steps || (stepOnTie && err == steps)) {
+                minor += minorStep;
+                err -= 2 * steps;
             }
         }
     }
@@ -155,7 +167,8 @@ void fillRect(Surface& surface, const Rect& rect, const Brush& brush)
 void rectangle(Surface& surface, int left, int top, int right, int bottom)
 {
     const Rect r = Rect{left, top, right, bottom}.normalized();
-    if (r.isEmpty())
+    // A rectangle one pixel wide or high draws nothing at all, outline or fill.
+    if (r.width() < 2 || r.height() < 2)
         return;
     const Pen& pen = surface.pen();
     const Brush& brush = surface.brush();
@@ -185,23 +198,6 @@ void rectangle(Surface& surface, int left, int top, int right, int bottom)
 }
 
 namespace {
-// The row span [x0, x1) of the pixels of the ellipse in box on row y (empty when x1 <= x0);
-// the same pixels as Region::fromEllipse.
-void ellipseRow(const Rect& box, int y, int& x0, int& x1)
-{
-    x0 = x1 = 0;
-    if (y < box.top || y >= box.bottom)
-        return;
-    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
-    const double rx = box.width() / 2.0, ry = box.height() / 2.0;
-    const double dy = (y + 0.5 - cy) / ry;
-    if (dy * dy > 1.0)
-        return;
-    const double half = rx * std::sqrt(1.0 - dy * dy) + 1e-9;
-    x0 = std::max(box.left, int(std::ceil(cx - half - 0.5)));
-    x1 = std::min(box.right, int(std::floor(cx + half - 0.5)) + 1);
-}
-
 double angleOf(double x, double y, double cx, double cy)
 {
     // Counter-clockwise as seen on the screen, where y grows downwards.
@@ -210,6 +206,10 @@ double angleOf(double x, double y, double cx, double cy)
         a += 2 * std::numbers::pi;
     return a;
 }
+
+// Boxes up to this size (every real one) have their whole outline walked, so that the pen's
+// pattern and the left-out final pixel do not depend on how much of it the bitmap shows.
+constexpr std::int64_t kWholeOutlineLimit = 1 << 14;
 }  // namespace
 
 void arc(Surface& surface, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
@@ -219,33 +219,39 @@ void arc(Surface& surface, int left, int top, int right, int bottom, int xStart,
     const Rect box = Rect{left, top, right, bottom}.normalized();
     if (box.isEmpty())
         return;
-    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    const double cx = (double(box.left) + box.right) / 2.0, cy = (double(box.top) + box.bottom) / 2.0;
     const double a0 = angleOf(xStart, yStart, cx, cy), a1 = angleOf(xEnd, yEnd, cx, cy);
     const bool whole = a0 == a1;
     double sweep = a1 - a0;
     if (sweep < 0)
         sweep += 2 * std::numbers::pi;
     const Pixels px(surface.bitmap());
+    const MidpointEllipse ellipse(box);
+    const bool walkWhole = std::int64_t{box.right} - box.left <= kWholeOutlineLimit &&
+                           std::int64_t{box.bottom} - box.top <= kWholeOutlineLimit;
+    const int yFrom = walkWhole ? box.top : std::max(box.top, 0);
+    const int yTo = walkWhole ? box.bottom : std::min(box.bottom, px.height);
 
-    // The outline is every pixel of the filled ellipse that has a 4-neighbour outside it.
-    // Pixels are collected with their angle from the start ray, so that a dashed or dotted
-    // pen runs its pattern counter-clockwise along the curve.
+    // The outline is every pixel of the filled ellipse that has a 4-neighbour outside it: the
+    // pixels of the integer ellipse's curve. Pixels are collected with their angle from the start
+    // ray, so that a dashed or dotted pen runs its pattern counter-clockwise along the curve.
     struct OutlinePixel {
         double angle;
         int x;
         int y;
     };
     std::vector<OutlinePixel> outline;
-    // Only rows and columns of the bitmap can show anything.
-    for (int y = std::max(box.top, 0); y < std::min(box.bottom, px.height); ++y) {
+    for (int y = yFrom; y < yTo; ++y) {
         int x0, x1, ax0, ax1, bx0, bx1;
-        ellipseRow(box, y, x0, x1);
+        ellipse.row(y, x0, x1);
         if (x1 <= x0)
             continue;
-        ellipseRow(box, y - 1, ax0, ax1);
-        ellipseRow(box, y + 1, bx0, bx1);
+        ellipse.row(std::int64_t{y} - 1, ax0, ax1);
+        ellipse.row(std::int64_t{y} + 1, bx0, bx1);
         const int innerL = std::max({x0 + 1, ax0, bx0}), innerR = std::min({x1 - 1, ax1, bx1});
-        for (int x = std::max(x0, 0); x < std::min(x1, px.width); ++x) {
+        const int xFrom = walkWhole ? x0 : std::max(x0, 0);
+        const int xTo = walkWhole ? x1 : std::min(x1, px.width);
+        for (int x = xFrom; x < xTo; ++x) {
             if (x >= innerL && x < innerR) {
                 x = innerR - 1;
                 continue;
@@ -258,7 +264,13 @@ void arc(Surface& surface, int left, int top, int right, int bottom, int xStart,
             outline.push_back({a, x, y});
         }
     }
-    std::sort(outline.begin(), outline.end(), [](const OutlinePixel& p, const OutlinePixel& q) { return p.angle < q.angle; });
+    std::sort(outline.begin(), outline.end(), [](const OutlinePixel& p, const OutlinePixel& q) {
+        return p.angle != q.angle ? p.angle < q.angle : (p.y != q.y ? p.y < q.y : p.x < q.x);
+    });
+    // As a line leaves out its end point, the arc leaves out its final pixel: a whole ellipse
+    // misses the pixel just before the ray it starts and ends on.
+    if (!outline.empty())
+        outline.pop_back();
     LineStroker stroker(surface);
     for (const OutlinePixel& p : outline)
         stroker.pixel(p.x, p.y);
@@ -285,7 +297,7 @@ void drawFocusRect(Surface& surface, const Rect& rect)
         return;
     const Pixels px(surface.bitmap());
     auto invert = [&](int x, int y) {
-        if (((x + y) & 1) == 0 && visible(surface, px, x, y))
+        if (((x + y) & 1) != 0 && visible(surface, px, x, y))
             px.row(y)[x] ^= 0x00FFFFFFu;
     };
     for (int x = r.left; x < r.right; ++x) {

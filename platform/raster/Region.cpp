@@ -1,5 +1,7 @@
 #include "platform/raster/Region.h"
 
+#include "platform/raster/Ellipse.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -117,22 +119,20 @@ Region Region::fromRect(const Rect& rect)
 
 Region Region::fromEllipse(const Rect& box)
 {
+    // Like the platform's other filled shapes, the ellipse stops one pixel short of the box's
+    // right and bottom edges.
     const Rect r = box.normalized();
     RegionBuilder b;
     if (r.isEmpty())
         return b.take();
-    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
-    const double rx = r.width() / 2.0, ry = r.height() / 2.0;
-    for (int y = std::max(r.top, -kRowLimit); y < std::min(r.bottom, kRowLimit); ++y) {
-        const double dy = (y + 0.5 - cy) / ry;
-        if (dy * dy > 1.0)
-            continue;
-        const double half = rx * std::sqrt(1.0 - dy * dy) + 1e-9;
-        // Pixels whose centre x + 0.5 lies within [cx - half, cx + half].
-        const int x0 = int(std::ceil(cx - half - 0.5));
-        const int x1 = int(std::floor(cx + half - 0.5)) + 1;
-        if (x1 > x0)
-            b.append(y, y + 1, {{std::max(x0, r.left), std::min(x1, r.right)}});
+    const Rect pixels{r.left, r.top, r.right - 1, r.bottom - 1};
+    if (pixels.isEmpty())
+        return b.take();
+    const detail::MidpointEllipse ellipse(pixels);
+    for (int y = std::max(pixels.top, -kRowLimit); y < std::min(pixels.bottom, kRowLimit); ++y) {
+        int x0 = 0, x1 = 0;
+        ellipse.row(y, x0, x1);
+        b.append(y, y + 1, {{x0, x1}});
     }
     return b.take();
 }

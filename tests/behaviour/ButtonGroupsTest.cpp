@@ -4,9 +4,11 @@
 #include "controls/button/OptionGroups.h"
 #include "controls/button/PropertyBag.h"
 
+#include <QHBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace ux;
+using P = uxBehaviourProbe;
 
 namespace {
 
@@ -116,4 +118,78 @@ TEST(ButtonGroups, AFrameHoldsItsOwnGroup)
     EXPECT_TRUE(outer->Value());
     EXPECT_EQ(optiongroups::Count(&window), 1);
     EXPECT_EQ(optiongroups::Count(frame), 2);
+}
+
+namespace {
+
+// Collects the option-group diagnostics printed while it lives.
+struct DiagnosticCatcher {
+    static inline QStringList lines;
+    QtMessageHandler previous;
+    DiagnosticCatcher()
+    {
+        lines.clear();
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            if (text.contains(QLatin1String("OptionToggle")))
+                lines << text;
+        });
+    }
+    ~DiagnosticCatcher() { qInstallMessageHandler(previous); }
+};
+
+uxButtons_H* optionButton(QWidget* parent = nullptr)
+{
+    auto* b = new uxButtons_H(parent);
+    b->resize(89, 41);
+    b->setMode(ModeOption);
+    return b;
+}
+
+}  // namespace
+
+TEST(ButtonGroups, ButtonsPlacedThroughALayoutAreExclusive)
+{
+    DiagnosticCatcher diagnostics;
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    uxButtons_H* a = optionButton();
+    uxButtons_H* b = optionButton();
+    layout->addWidget(a);
+    layout->addWidget(b);
+    EXPECT_EQ(slotsOf(&window), (std::vector<quintptr>{slotOf(*a), slotOf(*b)}));
+    a->setValue(true);
+    b->setValue(true);
+    EXPECT_FALSE(a->Value());
+    EXPECT_TRUE(diagnostics.lines.isEmpty()) << diagnostics.lines.join('\n').toStdString();
+}
+
+TEST(ButtonGroups, AButtonMovedToAnotherContainerChangesGroups)
+{
+    QWidget window;
+    auto* frame = new QWidget(&window);
+    uxButtons_H* a = optionButton(&window);
+    uxButtons_H* b = optionButton(&window);
+    uxButtons_H* c = optionButton(frame);
+    a->setValue(true);
+    c->setValue(true);
+    b->setValue(true);  // b is selected when it moves
+    b->setParent(frame);
+    EXPECT_EQ(slotsOf(&window), (std::vector<quintptr>{slotOf(*a)}));
+    EXPECT_EQ(slotsOf(frame), (std::vector<quintptr>{slotOf(*c), slotOf(*b)}));
+    EXPECT_FALSE(c->Value());  // it brings its selection into the new group
+    a->setValue(true);
+    EXPECT_TRUE(b->Value());  // and no longer answers to the old one
+    EXPECT_EQ(P::containerWindow(*b), P::containerWindow(*c));
+}
+
+TEST(ButtonGroups, NoDiagnosticWhileAWindowIsDestroyed)
+{
+    DiagnosticCatcher diagnostics;
+    {
+        QWidget window;
+        optionButton(&window)->setValue(true);
+        optionButton(&window);
+        optionButton(new QWidget(&window));
+    }
+    EXPECT_TRUE(diagnostics.lines.isEmpty()) << diagnostics.lines.join('\n').toStdString();
 }

@@ -5,6 +5,7 @@
 #include "platform/Cursor.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -32,6 +33,23 @@ void key(QWidget* w, QEvent::Type type, int qtKey, bool autoRepeat = false)
 {
     QKeyEvent e(type, qtKey, Qt::NoModifier, qtKey == Qt::Key_Space ? QStringLiteral(" ") : QString(), autoRepeat);
     QApplication::sendEvent(w, &e);
+}
+
+void focus(QWidget* w, QEvent::Type type)
+{
+    QFocusEvent e(type, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+
+// Shows the window and gives the widget the keyboard focus.
+bool showFocused(QWidget& window, QWidget* w)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.activateWindow();
+    w->setFocus();
+    return QTest::qWaitFor([w] { return QApplication::focusWidget() == w; }, 2000);
 }
 
 }  // namespace
@@ -334,4 +352,156 @@ TEST(ButtonInput, HandlersThatChangeTheButtonNumberDecideTheClick)
         EXPECT_EQ(host[0].FaceDrawCount(), drawn);
         EXPECT_EQ(log.events.back(), "MouseDown 1");
     }
+}
+
+TEST(ButtonInput, EnterOnTheButtonShownAsDefaultIsItsAccessKey)
+{
+    // The focused button is shown as the default: Enter going down runs the click handling once
+    // (command mode) or nothing (the other modes) instead of raising KeyDown and KeyPress; its
+    // release is an ordinary KeyUp. Without the default look Enter is an ordinary key.
+    struct Row {
+        int mode;
+        bool focused;
+        std::vector<std::string> events;
+    };
+    const Row rows[] = {
+        {ModeCommand, true, {"Click", "KeyUp 13"}},
+        {ModeCheck, true, {"KeyUp 13"}},
+        {ModeOption, true, {"KeyUp 13"}},
+        {ModeCommand, false, {"KeyDown 13", "KeyPress 13", "KeyUp 13"}},
+    };
+    for (const Row& row : rows) {
+        ButtonHost host(2, row.mode);
+        if (row.mode == ModeOption)
+            host[1].setValue(true);  // focus then selects nothing by itself
+        if (row.focused)
+            focus(&host[0], QEvent::FocusIn);
+        EventLog log;
+        log.attach(host[0]);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(&host[0], &press);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+        if (row.focused)
+            QApplication::sendEvent(&host[0], &repeat);  // key repeat clicks no more
+        key(&host[0], QEvent::KeyRelease, Qt::Key_Return);
+        EXPECT_EQ(log.events, row.events) << "mode " << row.mode << (row.focused ? ", focused" : "");
+        EXPECT_FALSE(host[0].Value());
+    }
+}
+
+TEST(ButtonInput, EscapeReachesTheWindowsCancelButton)
+{
+    ButtonHost host(3);
+    host[2].setCancel(true);
+    host[1].setCancel(true);  // one cancel button per window: the mark moves
+    EXPECT_FALSE(host[2].Cancel());
+    EventLog focused, cancel, other;
+    focused.attach(host[0]);
+    cancel.attach(host[1]);
+    other.attach(host[2]);
+    ASSERT_TRUE(showFocused(host.window, &host[0]));
+    QTest::keyClick(&host[0], Qt::Key_Escape);
+    EXPECT_EQ(cancel.events, (std::vector<std::string>{"Click"}));
+    EXPECT_EQ(focused.events, (std::vector<std::string>{"KeyUp 27"}));  // the release is its own
+    EXPECT_TRUE(other.events.empty());
+
+    host[1].setCancel(false);  // no cancel button: Escape is the focused button's own key
+    QTest::keyClick(&host[0], Qt::Key_Escape);
+    EXPECT_EQ(cancel.count("Click"), 1);
+    EXPECT_EQ(focused.count("KeyDown 27"), 1);
+}
+
+TEST(ButtonInput, ArrowKeysMoveTheFocusInAPlainContainer)
+{
+    // Right and down forward, left and up back, along the tab order; an option button that gets
+    // the focus this way is selected by the key's release.
+    ButtonHost host(3, ModeOption);
+    host[0].setValue(true);
+    ASSERT_TRUE(showFocused(host.window, &host[0]));
+    auto arrow = [](Qt::Key k) {
+        QTest::keyPress(static_cast<QWidget*>(nullptr), k);
+        QCoreApplication::processEvents();
+        QTest::keyRelease(static_cast<QWidget*>(nullptr), k);
+    };
+    struct Step {
+        Qt::Key key;
+        int focused;
+    };
+    for (const Step step : {Step{Qt::Key_Right, 1}, Step{Qt::Key_Down, 2}, Step{Qt::Key_Up, 1}, Step{Qt::Key_Left, 0}}) {
+        arrow(step.key);
+        EXPECT_EQ(QApplication::focusWidget(), &host[step.focused]) << step.key;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(host[i].Value(), i == step.focused) << step.key << " button " << i;
+    }
+}
+
+TEST(ButtonInput, EveryKeyWithAVirtualKeyRaisesKeyDownAndKeyPress)
+{
+    struct Row {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        qint16 keyCode;
+        int keyAscii;  // -1 for none
+    };
+    const Row rows[] = {
+        {Qt::Key_Comma, Qt::NoModifier, ",", 0xBC, ','},
+        {Qt::Key_Period, Qt::NoModifier, ".", 0xBE, '.'},
+        {Qt::Key_Minus, Qt::NoModifier, "-", 0xBD, '-'},
+        {Qt::Key_Plus, Qt::ShiftModifier, "+", 0xBB, '+'},
+        {Qt::Key_Semicolon, Qt::NoModifier, ";", 0xBA, ';'},
+        {Qt::Key_Slash, Qt::NoModifier, "/", 0xBF, '/'},
+        {Qt::Key_QuoteLeft, Qt::NoModifier, "`", 0xC0, '`'},
+        {Qt::Key_BracketLeft, Qt::NoModifier, "[", 0xDB, '['},
+        {Qt::Key_Backslash, Qt::NoModifier, "\\", 0xDC, '\\'},
+        {Qt::Key_BracketRight, Qt::NoModifier, "]", 0xDD, ']'},
+        {Qt::Key_Apostrophe, Qt::NoModifier, "'", 0xDE, '\''},
+        {Qt::Key_Egrave, Qt::NoModifier, QStringLiteral("\u00E8"), 0xBA, 0xE8},
+        {Qt::Key_Agrave, Qt::NoModifier, QStringLiteral("\u00E0"), 0xDE, 0xE0},
+        {Qt::Key_Exclam, Qt::ShiftModifier, "!", '1', '!'},
+        {Qt::Key_0, Qt::KeypadModifier, "0", 0x60, '0'},
+        {Qt::Key_7, Qt::KeypadModifier, "7", 0x67, '7'},
+        {Qt::Key_Asterisk, Qt::KeypadModifier, "*", 0x6A, '*'},
+        {Qt::Key_Plus, Qt::KeypadModifier, "+", 0x6B, '+'},
+        {Qt::Key_Minus, Qt::KeypadModifier, "-", 0x6D, '-'},
+        {Qt::Key_Period, Qt::KeypadModifier, ".", 0x6E, '.'},
+        {Qt::Key_Slash, Qt::KeypadModifier, "/", 0x6F, '/'},
+        {Qt::Key_Home, Qt::KeypadModifier, QString(), 36, -1},
+        {Qt::Key_F13, Qt::NoModifier, QString(), 124, -1},
+        {Qt::Key_F24, Qt::NoModifier, QString(), 135, -1},
+        {Qt::Key_NumLock, Qt::KeypadModifier, QString(), 0x90, -1},
+        {Qt::Key_Menu, Qt::NoModifier, QString(), 0x5D, -1},
+        {Qt::Key_Print, Qt::NoModifier, QString(), 0x2C, -1},
+    };
+    for (const Row& row : rows) {
+        ButtonHost host;
+        EventLog log;
+        log.attach(host[0]);
+        QKeyEvent press(QEvent::KeyPress, row.key, row.modifiers, row.text);
+        QApplication::sendEvent(&host[0], &press);
+        QKeyEvent release(QEvent::KeyRelease, row.key, row.modifiers, row.text);
+        QApplication::sendEvent(&host[0], &release);
+        std::vector<std::string> expected{"KeyDown " + std::to_string(row.keyCode)};
+        if (row.keyAscii >= 0)
+            expected.push_back("KeyPress " + std::to_string(row.keyAscii));
+        expected.push_back("KeyUp " + std::to_string(row.keyCode));
+        EXPECT_EQ(log.events, expected) << QKeySequence(row.key).toString().toStdString();
+    }
+}
+
+TEST(ButtonInput, LosingTheFocusWhileSpaceIsHeldRaisesTheButton)
+{
+    ButtonHost host;
+    EventLog log;
+    log.attach(host[0]);
+    focus(&host[0], QEvent::FocusIn);
+    key(&host[0], QEvent::KeyPress, Qt::Key_Space);
+    ASSERT_TRUE(P::flags(host[0]) & StateButtonDown);
+    const int drawn = host[0].FaceDrawCount();
+    focus(&host[0], QEvent::FocusOut);
+    EXPECT_FALSE(P::flags(host[0]) & StateButtonDown);
+    EXPECT_FALSE(P::pressedLook(host[0]));
+    EXPECT_EQ(host[0].FaceDrawCount(), drawn + 1);
+    // Nothing is held any more: no hover can show it pressed, and no click follows.
+    EXPECT_EQ(log.count("Click"), 0);
 }

@@ -146,6 +146,13 @@ TEST(PropertyBag, MalformedStoredFormsAreRefused)
         {"picture not base64", "[{\"key\":\"a\",\"type\":\"picture\",\"value\":{\"data\":\"@@@\"}}]"},
         {"picture not an image", "[{\"key\":\"a\",\"type\":\"picture\",\"value\":{\"data\":\"aGVsbG8=\"}}]"},
         {"string not text", "[{\"key\":\"a\",\"type\":\"string\",\"value\":5}]"},
+        // Numbers beyond every integer width are values of the wrong kind, not a cast.
+        {"integer 1e300", "[{\"key\":\"a\",\"type\":\"integer\",\"value\":1e300}]"},
+        {"short -1e300", "[{\"key\":\"a\",\"type\":\"short\",\"value\":-1e300}]"},
+        {"boolean 1e300", "[{\"key\":\"a\",\"type\":\"boolean\",\"value\":1e300}]"},
+        {"colour 1e300", "[{\"key\":\"cBack\",\"type\":\"colour\",\"value\":1e300}]"},
+        {"colour 2^63", "[{\"key\":\"cBack\",\"type\":\"colour\",\"value\":9223372036854775808}]"},
+        {"colour 2^32", "[{\"key\":\"cBack\",\"type\":\"colour\",\"value\":4294967296}]"},
     };
     for (const Row& row : rows) {
         QString error;
@@ -161,4 +168,40 @@ TEST(PropertyBag, MalformedStoredFormsAreRefused)
     EXPECT_EQ(ok->ReadColour("a", 0), 0x8000000Fu);
     EXPECT_EQ(ok->ReadColour("b", 0), 0x8000000Fu);
     EXPECT_TRUE(ok->ReadBoolean("c", false));
+}
+
+TEST(PropertyBag, PicturesTooLargeForAButtonAreRefusedBeforeDecoding)
+{
+    // Bitmap headers claiming 5000 x 5000 pixels (100 MB decoded) or 16 x 524300 pixels (32 MB,
+    // slow to store again) with no pixels behind them.
+    QByteArray bmp(54, '\0');
+    auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, 54);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 5000);
+    put32(22, 5000);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    EXPECT_TRUE(StoredPicture::fromFileData(bmp, "bmp").isNull());
+    EXPECT_TRUE(StoredPicture::fromFileData(bmp).isNull());
+    put32(18, 16);
+    put32(22, 524300);
+    EXPECT_TRUE(StoredPicture::fromFileData(bmp, "bmp").isNull());
+
+    // An 8 x 8 PNG whose text chunk declares 512 MB, with 20 bytes behind it: the PNG library
+    // would allocate the declared length before finding the file short.
+    QByteArray png = encode(sampleImage(8, 8), "png");
+    ASSERT_FALSE(StoredPicture::fromFileData(png).isNull());
+    const qsizetype iend = png.size() - 12;
+    png.insert(iend, QByteArray("\x20\x00\x00\x25tEXtdate:modify\x00" "2026-12-", 8 + 20));
+    EXPECT_TRUE(StoredPicture::fromFileData(png, "png").isNull());
+
+    // A picture of an ordinary size still loads.
+    EXPECT_FALSE(StoredPicture::fromFileData(encode(sampleImage(64, 64), "bmp")).isNull());
 }

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 using namespace ux;
@@ -185,4 +186,85 @@ TEST(WindowDesign, ToolWindowsStillEndTheProgramWhenTheLastOneCloses)
     ASSERT_FALSE(launcher::ApplyWindowDesign(&window, ":/velmar/Form3.json"));  // controls missing
     EXPECT_TRUE(window.windowFlags() & Qt::Tool);
     EXPECT_TRUE(window.testAttribute(Qt::WA_QuitOnClose));
+}
+
+namespace {
+
+// A one-button design with one field replaced by fieldJson: where is "window", "control",
+// "font" (the label's font) or "property" (a button setting).
+QByteArray designWith(const char* where, const char* field, const char* fieldJson)
+{
+    QByteArray window = R"("clientWidth": 1500, "clientHeight": 900, "backColor": "0x00FFFFFF")";
+    QByteArray control = R"("left": 15, "top": 15, "width": 1335, "height": 495)";
+    QByteArray font = R"("family": "Arial", "size": 8.25, "weight": 400)";
+    QByteArray property = R"({"key": "cBack", "type": "colour", "value": "0x003F8300"})";
+    const QByteArray replacement = QByteArray("\"") + field + "\": " + fieldJson;
+    const QByteArray where_(where);
+    if (where_ == "window")
+        window += ", " + replacement;
+    else if (where_ == "control")
+        control += ", " + replacement;
+    else if (where_ == "font")
+        font += ", " + replacement;
+    else
+        property = QByteArray(R"({"key": ")") + field + R"(", "type": "colour", "value": )" + fieldJson + "}";
+    return "{\"window\": {" + window + "}, \"controls\": ["
+           "{\"name\": \"uxButtons_H1\", \"kind\": \"uxButtons_H\", " + control + ", \"properties\": [" + property + "]},"
+           "{\"name\": \"Label1\", \"kind\": \"label\", \"left\": 0, \"top\": 0, \"width\": 600, \"height\": 255,"
+           " \"font\": {" + font + "}}]}";
+}
+
+}  // namespace
+
+TEST(WindowDesign, NumbersOutOfRangeAreLoadErrors)
+{
+    struct Row {
+        const char* where;
+        const char* field;
+        const char* value;
+    };
+    // JSON keys repeat: the later one wins, so each row overrides the template's value.
+    const Row rows[] = {
+        {"window", "clientWidth", "1e300"},
+        {"window", "clientHeight", "2147483647"},
+        {"window", "backColor", "1e300"},
+        {"window", "backColor", "-1e300"},
+        {"control", "left", "2147483647"},
+        {"control", "top", "-2147483648"},
+        {"control", "width", "2147483647"},
+        {"control", "height", "1e300"},
+        {"control", "left", "61441"},
+        {"control", "width", "-1"},
+        {"control", "width", "0.5"},
+        {"control", "foreColor", "1e300"},
+        {"control", "fillColor", "4294967296"},
+        {"font", "size", "1e300"},
+        {"font", "weight", "100000"},
+        {"property", "cGradient", "1e300"},
+        {"property", "cBack", "-9.3e18"},
+    };
+    for (const Row& row : rows) {
+        const QByteArray text = designWith(row.where, row.field, row.value);
+        QString error;
+        EXPECT_FALSE(launcher::ParseWindowDesign(text, &error).has_value()) << text.toStdString();
+        EXPECT_FALSE(error.isEmpty()) << row.field;
+    }
+
+    // The edges of the range load, and colours may be signed or unsigned whole numbers.
+    QString error;
+    const auto edge = launcher::ParseWindowDesign(
+        designWith("control", "left", "-61440, \"width\": 61440, \"foreColor\": -2147483633"), &error);
+    ASSERT_TRUE(edge.has_value()) << error.toStdString();
+    EXPECT_EQ(edge->controls[0].twips, QRect(-61440, 15, 61440, 495));
+    for (const char* colour : {"4294967295", "-2147483648"})
+        EXPECT_TRUE(launcher::ParseWindowDesign(designWith("window", "backColor", colour)).has_value()) << colour;
+}
+
+TEST(WindowDesign, TwipsToPixelsConvertsEveryInteger)
+{
+    EXPECT_EQ(launcher::TwipsToPixels(1335), 89);
+    EXPECT_EQ(launcher::TwipsToPixels(7), 0);
+    EXPECT_EQ(launcher::TwipsToPixels(8), 1);
+    EXPECT_EQ(launcher::TwipsToPixels(std::numeric_limits<int>::max()), 143165576);
+    EXPECT_EQ(launcher::TwipsToPixels(std::numeric_limits<int>::min()), -143165576);
 }

@@ -6,6 +6,8 @@
 #include "launcher/Form1.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <functional>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -52,6 +54,44 @@ TEST(Windows, AcceptanceDialogOpensWithContinuaDisabled)
     // Ticking the box enables it.
     dialog.Check1->setChecked(true);
     EXPECT_TRUE(dialog.uxButtons_H1->Enabled());
+}
+
+TEST(Windows, AcceptanceDialogEscapeIsAnnullaAndEnterIsTheFocusedButton)
+{
+    // Escape refuses as "Annulla" does, wherever the focus is; the close box leaves the answer
+    // alone; Enter on the focused "Continua" accepts.
+    struct Row {
+        const char* name;
+        std::function<void(Form2&)> act;
+        bool accepted;
+        int result;
+    };
+    const Row rows[] = {
+        {"Escape", [](Form2& d) { QTest::keyClick(d.Check1, Qt::Key_Escape); }, false, QDialog::Rejected},
+        {"close box", [](Form2& d) { d.close(); }, true, QDialog::Rejected},
+        {"Enter on Continua",
+         [](Form2& d) {
+             d.Check1->setChecked(true);
+             d.uxButtons_H1->setFocus();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == d.uxButtons_H1; }, 2000));
+             QTest::keyClick(d.uxButtons_H1, Qt::Key_Return);
+         },
+         true, QDialog::Accepted},
+    };
+    for (const Row& row : rows) {
+        QCheckBox acceptance;
+        acceptance.setChecked(true);  // what the close box must leave as it is
+        Form2 dialog(&acceptance);
+        EXPECT_TRUE(dialog.uxButtons_H2->Cancel());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 2000));
+        row.act(dialog);
+        EXPECT_EQ(acceptance.isChecked(), row.accepted) << row.name;
+        EXPECT_EQ(dialog.result(), row.result) << row.name;
+        EXPECT_FALSE(dialog.isVisible()) << row.name;
+    }
 }
 
 TEST(Windows, AlternativeDialogShowsOneList)

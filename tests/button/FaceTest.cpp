@@ -73,16 +73,29 @@ TEST_F(EdgesTest, EachSideInItsOwnColourAndSkippedSidesKeepTheirPixels)
         EXPECT_EQ(pixel(c.x, c.y), c.expected) << "(" << c.x << ", " << c.y << ")";
 }
 
-TEST_F(EdgesTest, WithEverySideSkippedOnlyTheClosingRowIsDrawnInTheLastPen)
+TEST_F(EdgesTest, AClosingRowOnlyWhereTheOuterBottomIsDrawn)
 {
+    // The closing row redraws the outer bottom side: with that side skipped, whatever pen was
+    // selected before (here a stray blue one) leaves no row.
+    struct Case {
+        const char* name;
+        qint32 otherSides;  // every other side, -1 skipped
+    };
+    for (const Case c : {Case{"every side skipped", -1}, Case{"only the outer bottom skipped", rgb(0, 200, 0)}}) {
+        Probe::surface(button)->bitmap().fill(raster::Rgb::fromRef(std::uint32_t(kSentinel)));
+        colours.fill(c.otherSides);
+        colours[12] = -1;
+        Probe::setPenBrush(button, 1, rgb(0, 0, 200));
+        Probe::drawEdges(button, points, colours, -1);
+        for (const int x : {1, 44, 87})
+            EXPECT_EQ(pixel(x, 40), kSentinel) << c.name << ", x " << x;
+    }
+    // Drawn, the outer bottom is one straight row in its own colour.
     colours.fill(-1);
-    Probe::setPenBrush(button, 1, rgb(0, 0, 200));
+    colours[12] = rgb(120, 0, 0);
     Probe::drawEdges(button, points, colours, -1);
-    EXPECT_EQ(pixel(0, 40), rgb(0, 0, 200));
-    EXPECT_EQ(pixel(87, 40), rgb(0, 0, 200));
-    EXPECT_EQ(pixel(88, 40), kSentinel);
-    EXPECT_EQ(pixel(0, 39), kSentinel);
-    EXPECT_EQ(pixel(44, 0), kSentinel);
+    EXPECT_EQ(pixel(0, 40), rgb(120, 0, 0));
+    EXPECT_EQ(pixel(87, 40), rgb(120, 0, 0));
 }
 
 TEST_F(EdgesTest, DottedOuterRingOnlyWhenItsColourTakesANewPen)
@@ -300,16 +313,18 @@ TEST_F(StyleTest, FocusOutlineGoesAroundThePictureWhenThereIsNoCaption)
 TEST_F(StyleTest, FocusInsideTheEdgeIsDottedOrASolidOutlineThatIncludesItsFarEdges)
 {
     // Thin edge: the focus sits at (4, 4, 85, 37). Dotted, it inverts the outline pixels whose
-    // x + y is even (right and bottom exclusive); solid (a latched button), it is drawn black
+    // x + y is odd (right and bottom exclusive); solid (a latched button), it is drawn black
     // through (85, 37).
     setUpStyle(StyleThinEdge);
     Probe::stateFlags(button) |= StateDefaultLook;
     Probe::drawButton(button);
     const RgbValue inverted = kGreen ^ 0xFFFFFF;
-    EXPECT_EQ(at(4, 4), inverted);
-    EXPECT_EQ(at(5, 4), kGreen);
-    EXPECT_EQ(at(84, 36), inverted);
-    EXPECT_EQ(at(84, 6), inverted);
+    EXPECT_EQ(at(4, 4), kGreen);
+    EXPECT_EQ(at(5, 4), inverted);
+    EXPECT_EQ(at(4, 5), inverted);
+    EXPECT_EQ(at(84, 36), kGreen);
+    EXPECT_EQ(at(83, 36), inverted);
+    EXPECT_EQ(at(84, 5), inverted);
     EXPECT_EQ(at(85, 5), kGreen);
     EXPECT_EQ(at(6, 37), kGreen);
 

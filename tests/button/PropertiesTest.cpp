@@ -251,6 +251,67 @@ TEST_F(PropertiesTest, ResetDefaultColorsOnlyInDesignMode)
     EXPECT_EQ(keys.mid(keys.size() - 2), QStringList({"cGradient", "cBack"}));
 }
 
+TEST_F(PropertiesTest, ResetDefaultColorsDrawsOnceAndForeColorKeepsABatchOpen)
+{
+    button.setBackColor(rgb(0, 131, 63));
+    button.setForeColor(rgb(255, 255, 255));
+    button.setGradientColor(rgb(0, 192, 0));
+    button.setGradientMode(GradientVerticalReverse);
+    button.setAmbientUserMode(false);
+    int drawn = button.FaceDrawCount();
+    button.setResetDefaultColors(true);
+    EXPECT_EQ(button.FaceDrawCount(), drawn + 1);
+
+    drawn = button.FaceDrawCount();
+    button.DelayDrawing(true);
+    button.setForeColor(rgb(255, 0, 0));
+    button.setBackColor(rgb(0, 0, 255));
+    EXPECT_TRUE(Probe::delayDrawing(button));
+    EXPECT_EQ(button.FaceDrawCount(), drawn);
+    button.DelayDrawing(false);
+    EXPECT_EQ(button.FaceDrawCount(), drawn + 1);
+}
+
+TEST_F(PropertiesTest, CursorFollowsMousePointerAndMouseIcon)
+{
+    // Pointers 4 (the icon pointer) and 5 (the size pointer) take the nearest cursors there are.
+    struct Case {
+        int pointer;
+        Qt::CursorShape shape;
+    };
+    const Case cases[] = {
+        {0, Qt::ArrowCursor},      {1, Qt::ArrowCursor},     {2, Qt::CrossCursor}, {4, Qt::DragMoveCursor},
+        {5, Qt::SizeAllCursor},    {11, Qt::WaitCursor},
+        {99, Qt::ArrowCursor},  // custom without an icon: the default
+    };
+    for (const Case& c : cases) {
+        button.setMousePointer(c.pointer);
+        EXPECT_EQ(button.cursor().shape(), c.shape) << c.pointer;
+    }
+    button.setMouseIcon(makePicture(bitmapPicture(16, 16), true));
+    EXPECT_EQ(button.MousePointer(), 99);
+    EXPECT_EQ(button.cursor().shape(), Qt::BitmapCursor);
+    button.setMouseIcon(nullptr);  // the icon cleared while the pointer stays 99
+    EXPECT_EQ(button.MousePointer(), 99);
+    EXPECT_EQ(button.cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(PropertiesTest, FontInPixelsKeepsItsHeight)
+{
+    Probe::prepare(button);
+    button.setCaption(QStringLiteral("HELP"));
+    QFont points(QStringLiteral("Arial"));
+    points.setPointSizeF(15);  // 20 pixels at the control's 96 dots an inch
+    button.setFont(points);
+    const int pointsHeight = Probe::surface(button)->font().height();
+    QFont pixels(QStringLiteral("Arial"));
+    pixels.setPixelSize(20);
+    button.setFont(pixels);
+    EXPECT_EQ(Probe::surface(button)->font().height(), pointsHeight);
+    EXPECT_GT(pointsHeight, 20);
+    EXPECT_GT(Probe::captionRect(button).height(), 20);
+}
+
 TEST_F(PropertiesTest, DelayDrawingDrawsOnceAtTheEnd)
 {
     const int drawn = button.FaceDrawCount();

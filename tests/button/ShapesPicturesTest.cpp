@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace ux;
 
 struct uxShapesProbe {
@@ -100,17 +102,25 @@ TEST(ShapesTest, SlantedShapesWidenRecordTheirSlantsAndKeepTheStraightCornersTri
 
 TEST(ShapesTest, HighlightFrameRectangleLosesTwoCornersOnlyWhileEnabled)
 {
-    uxButtons_H b;
-    b.resize(50, 20);
-    b.setButtonStyle(StyleHighlightFrame);
-    const raster::Region full = raster::Region::fromRect(0, 0, 51, 21);
-    const raster::Region expected =
-        full.subtracted(raster::Region::fromRect(0, 19, 1, 20)).subtracted(raster::Region::fromRect(49, 0, 50, 1));
-    EXPECT_EQ(Probe::windowRegion(b), expected);
+    // The shape follows Enabled in every mode, and back again.
+    for (const int mode : {ModeCommand, ModeCheck, ModeOption}) {
+        SCOPED_TRACE(mode);
+        uxButtons_H b;
+        b.resize(50, 20);
+        b.setMode(mode);
+        b.setButtonStyle(StyleHighlightFrame);
+        const raster::Region full = raster::Region::fromRect(0, 0, 51, 21);
+        const raster::Region expected = full.subtracted(raster::Region::fromRect(0, 19, 1, 20))
+                                            .subtracted(raster::Region::fromRect(49, 0, 50, 1));
+        EXPECT_EQ(Probe::windowRegion(b), expected);
 
-    b.setEnabled(false);
-    EXPECT_EQ(Probe::windowRegion(b), full);
-    EXPECT_TRUE(b.mask().isEmpty());
+        b.setEnabled(false);
+        EXPECT_EQ(Probe::windowRegion(b), full);
+        EXPECT_TRUE(b.mask().isEmpty());
+
+        b.setEnabled(true);
+        EXPECT_EQ(Probe::windowRegion(b), expected);
+    }
 }
 
 TEST(ShapesTest, RoundedCornersEachLoseTheSameThreePixelStep)
@@ -166,7 +176,9 @@ TEST(ShapesTest, OvalRegionsNestAndTheRingIsPaintedAtBuildUnlessFlat)
         const raster::Region& inner = *Probe::innerRegion(b);
         EXPECT_FALSE(window.contains(0, 0));
         EXPECT_TRUE(window.contains(30, 0));
-        EXPECT_TRUE(window.contains(30, 29));
+        EXPECT_TRUE(window.contains(30, 28));
+        EXPECT_FALSE(window.contains(30, 29)) << "one pixel short of the bottom";
+        EXPECT_FALSE(window.contains(59, 14)) << "and of the right";
         EXPECT_FALSE(outer.contains(30, 0));
         EXPECT_TRUE(outer.contains(30, 1));
         EXPECT_FALSE(inner.contains(30, 1));
@@ -174,6 +186,27 @@ TEST(ShapesTest, OvalRegionsNestAndTheRingIsPaintedAtBuildUnlessFlat)
         EXPECT_TRUE(outer.subtracted(window).isEmpty());
         EXPECT_TRUE(inner.subtracted(outer).isEmpty());
     }
+}
+
+TEST(ShapesTest, OvalWindowShapeAndClipAreTheIntegerEllipse)
+{
+    // A 12 x 8 oval: the window region is the midpoint ellipse of radii 5 and 3 around (5, 3),
+    // x 0..10 and y 0..6; the outer clip that of radii 4 and 2, one pixel in all round.
+    uxButtons_H b;
+    b.resize(12, 8);
+    b.setButtonShape(ShapeOvalOutlined);
+    Probe::buildShape(b);
+    auto rows = [](int top, std::initializer_list<std::pair<int, int>> spans) {
+        raster::Region r;
+        for (const auto& [left, right] : spans) {
+            r = r.united(raster::Region::fromRect(left, top, right + 1, top + 1));
+            ++top;
+        }
+        return r;
+    };
+    EXPECT_EQ(Probe::windowRegion(b), rows(0, {{3, 7}, {1, 9}, {0, 10}, {0, 10}, {0, 10}, {1, 9}, {3, 7}}));
+    ASSERT_NE(Probe::outerRegion(b), nullptr);
+    EXPECT_EQ(*Probe::outerRegion(b), rows(1, {{3, 7}, {2, 8}, {1, 9}, {2, 8}, {3, 7}}));
 }
 
 // ---------------------------------------------------------------- picture-cut shapes
@@ -230,8 +263,10 @@ TEST(ShapesTest, CustomShapeCutsKeyRunsAndErodesItsClipRegions)
         {{29, 10}, true, false, false},
         {{28, 10}, true, true, false},
         {{27, 10}, true, true, true},
-        {{29, 8}, true, true, false},
-        {{29, 7}, true, true, true},
+        {{29, 9}, true, true, true},     // only diagonally next to the run: inside both
+        {{30, 9}, true, false, false},
+        {{30, 8}, true, true, false},
+        {{29, 8}, true, true, true},     // two pixels in along both sides, one diagonally
     };
     for (const Member& m : members) {
         EXPECT_EQ(window.contains(m.p.x, m.p.y), m.inWindow) << m.p.x << "," << m.p.y;
@@ -240,6 +275,53 @@ TEST(ShapesTest, CustomShapeCutsKeyRunsAndErodesItsClipRegions)
     }
     // The surface is left clipped to the outer region.
     EXPECT_NE(Probe::surface(b).clipRegion(), nullptr);
+}
+
+// 89 x 41: a red lozenge (its corners at the middles of the sides) on a white key.
+QImage lozengePicture()
+{
+    QImage image = solidImage(89, 41, qRgb(255, 255, 255));
+    for (int y = 0; y < 41; ++y)
+        for (int x = 0; x < 89; ++x)
+            if (std::abs(x - 44) * 41 + std::abs(y - 20) * 89 <= 44 * 41)
+                image.setPixel(x, y, qRgb(200, 0, 0));
+    return image;
+}
+
+TEST(ShapesTest, PictureCutShapesLeaveNoPixelUnpainted)
+{
+    // Every pixel of the window region is the one-pixel ring or the face; the face of a lozenge
+    // shows the picture's red and, where the key runs in, the green back colour.
+    constexpr QRgb kRed = qRgb(200, 0, 0);
+    constexpr QRgb kGreenBack = qRgb(0, 131, 63);
+    for (const int shape : {ShapeCustom, ShapeCustomShaded}) {
+        SCOPED_TRACE(shape);
+        uxButtons_H b;
+        b.resize(89, 41);
+        b.setCaption(QString());
+        b.setBackColor(rgb(0, 131, 63));
+        b.setPicture(makePicture(lozengePicture()));
+        b.setButtonShape(shape);
+        ASSERT_EQ(b.ButtonShape(), shape);
+        ASSERT_EQ(b.size(), QSize(89, 41));
+        b.Refresh();
+        const raster::Region& window = Probe::windowRegion(b);
+        const raster::Region face = window.eroded(1, 1);
+        int stray = 0;
+        for (int y = 0; y < 41; ++y) {
+            for (int x = 0; x < 89; ++x) {
+                if (!window.contains(x, y))
+                    continue;
+                const QRgb pixel = b.WindowImage().pixel(x, y) & 0xFFFFFF;
+                const bool ring = !face.contains(x, y);
+                const bool painted = ring ? (shape == ShapeCustomShaded || pixel == (kGreenBack & 0xFFFFFF))
+                                          : (pixel == (kRed & 0xFFFFFF) || pixel == (kGreenBack & 0xFFFFFF));
+                if (!painted)
+                    ++stray;
+            }
+        }
+        EXPECT_EQ(stray, 0);
+    }
 }
 
 TEST(ShapesTest, CustomShapeTakesThePictureProportionsAndNeedsAPicture)

@@ -124,6 +124,20 @@ TEST_F(FacesTest, ClassicFocusOutlineColourFollowsLatchAndShape)
     EXPECT_EQ(at(44, 4), ShiftColor(face(*this), -48));
 }
 
+TEST_F(FacesTest, ClassicFocusDotsSitOnTheOddPixels)
+{
+    // The dotted focus rectangle (4, 4, 85, 37) inverts the outline pixels whose x + y is odd:
+    // its top edge starts at (5, 4), its left edge at (4, 5); nothing else on or in it changes.
+    setUpStyle(StyleClassic);
+    redraw(StateDefaultLook);
+    const RgbValue dot = face(*this) ^ 0xFFFFFF;
+    for (int y = 4; y < 37; ++y)
+        for (int x = 4; x < 85; ++x) {
+            const bool outline = x == 4 || x == 84 || y == 4 || y == 36;
+            EXPECT_EQ(at(x, y), outline && (x + y) % 2 == 1 ? dot : face(*this)) << x << "," << y;
+        }
+}
+
 TEST_F(FacesTest, ClassicCaptionWhenDisabled)
 {
     // Engraved (white down-right, grey in place) for a command button; flat grey, once, for a
@@ -149,7 +163,7 @@ TEST_F(FacesTest, OvalShapesDrawNoRings)
         button.setButtonShape(ShapeOvalShaded);
         redraw(StateDefaultLook);
         EXPECT_EQ(at(44, 1), face(*this));
-        EXPECT_EQ(at(87, 20), face(*this));
+        EXPECT_EQ(at(86, 20), face(*this));
         button.setButtonShape(ShapeRectangle);
     }
 }
@@ -315,6 +329,20 @@ TEST_F(FacesTest, FlatEdgeOnlyWhenHoveredOrLatched)
                   {"latched: sunken", [](FacesTest& t) { t.latch(); },
                    [=](const FacesTest& t) { return onFace(sunkenEdge, lightFace(t)); }},
               });
+}
+
+TEST_F(FacesTest, FlatGradientAtRestRunsToTheBottomRow)
+{
+    // No edge at rest: the bottom row is the gradient's, not a row in some band's colour.
+    for (const int mode : {GradientHorizontal, GradientHorizontalReverse}) {
+        SCOPED_TRACE(mode);
+        setUpStyle(StyleFlat);
+        button.setGradientColor(rgb(255, 255, 0));
+        button.setGradientMode(mode);
+        redraw(0);
+        for (const int x : {1, 20, 44, 70, 87})
+            EXPECT_EQ(at(x, 40), at(x, 39)) << "x " << x;
+    }
 }
 
 TEST_F(FacesTest, FlatDesignOutlineIsDottedInAShadeOfTheContainer)

@@ -92,7 +92,7 @@ TEST_F(Form3Test, DownloadFetchesAndStartsTheSelectedTool)
     EXPECT_EQ(shell.calls[0].target, local("cinque.exe"));
     EXPECT_EQ(shell.calls[0].owner, quintptr(dialog->winId()));
     EXPECT_EQ(shell.calls[0].showCommand, platform::SwShow);
-    EXPECT_TRUE(OwnerOnly(local("cinque.exe")));
+    EXPECT_TRUE(OwnerOnly(local("cinque.exe"), false));  // not a program: opened, not run
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_TRUE(dialog->isVisible());  // the dialog stays open after a launch
 }
@@ -127,6 +127,60 @@ TEST_F(Form3Test, NothingToDownloadOrNotOnTheServer)
     download(dialog);
     EXPECT_TRUE(shell.calls.empty());
     EXPECT_FALSE(QFileInfo::exists(temp.path() + "/fuori.exe"));
+}
+
+// The list never marks a row that is not the one "Download" would fetch: its current row is
+// the selected one, or none while nothing is selected.
+TEST_F(Form3Test, TheMarkedRowIsAlwaysTheSelection)
+{
+    writeIni(kSections3And5);
+    Form3* dialog = open();
+    QListWidget* list = dialog->List1;
+    const auto markedIsChosen = [&](const char* step) {
+        const QListWidgetItem* current = list->currentItem();
+        EXPECT_TRUE(current == nullptr || current->isSelected()) << step << ": row " << list->currentRow();
+        EXPECT_EQ(list->selectedItems().isEmpty() ? -1 : list->row(list->selectedItems().first()), list->currentRow())
+            << step;
+    };
+    const auto focusIn = [&](Qt::FocusReason reason) {
+        QFocusEvent in(QEvent::FocusIn, reason);
+        QCoreApplication::sendEvent(list, &in);
+    };
+
+    focusIn(Qt::TabFocusReason);  // the list would make its first row current here
+    markedIsChosen("focus without a selection");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    markedIsChosen("row clicked");
+    EXPECT_EQ(list->currentRow(), 2);
+    list->clearSelection();
+    markedIsChosen("selection cleared");
+    EXPECT_EQ(list->currentItem(), nullptr);
+    focusIn(Qt::ActiveWindowFocusReason);
+    markedIsChosen("focus again");
+    QTest::keyClick(list, Qt::Key_Down);
+    markedIsChosen("arrow key");
+    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);  // moves the current row alone
+    markedIsChosen("arrow key with control");
+    select(dialog, 4);
+    markedIsChosen("row set by the program");
+    EXPECT_EQ(list->currentRow(), 4);
+}
+
+// The busy text stands on the dialog's white ground in the list's green, so it can be read.
+TEST_F(Form3Test, BusyTextIsReadableOnTheDialog)
+{
+    Form3* dialog = open();
+    const QColor green(0, 131, 63);
+    EXPECT_EQ(dialog->Label3->palette().color(QPalette::WindowText), green);
+    EXPECT_EQ(dialog->List1->palette().color(QPalette::Text), green);
+    dialog->Label3->show();
+    const QImage shown = dialog->grab(dialog->Label3->geometry()).toImage();
+    int greenPixels = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            greenPixels += shown.pixelColor(x, y).green() > shown.pixelColor(x, y).red() + 60;
+    EXPECT_GT(greenPixels, 30) << "size " << shown.width() << " x " << shown.height() << ", corner "
+                               << shown.pixelColor(0, 0).name().toStdString();
 }
 
 TEST_F(Form3Test, ShowingAgainBringsTheOpenDialogWithItsSelection)
@@ -174,11 +228,10 @@ TEST_F(Form3Test, DigestMismatchKeepsThePreviousCopy)
     EXPECT_EQ(shell.calls.size(), 1u);
 }
 
-TEST_F(Form3Test, ClosingDuringTheTransferUnloadsItAfterwards)
+TEST_F(Form3Test, ClosingDuringTheTransferStopsItAndUnloadsTheDialog)
 {
     writeIni(kSections3And5);
-    const std::string body(400 * 1024, 'z');
-    server.setFile("tre.exe", body);
+    server.setFile("tre.exe", std::string(400 * 1024, 'z'));
     Form1 mainWindow;
     Form3* dialog = open();
     QPointer<Form3> guard(dialog);
@@ -205,9 +258,9 @@ TEST_F(Form3Test, ClosingDuringTheTransferUnloadsItAfterwards)
     EXPECT_TRUE(buttonsDisabled);
     EXPECT_TRUE(guard.isNull());
     EXPECT_EQ(Form3::Instance(), nullptr);
-    EXPECT_EQ(testsupport::readFile(local("tre.exe")), body);
-    ASSERT_EQ(shell.calls.size(), 1u);
-    EXPECT_EQ(shell.calls[0].owner, 0u);
+    EXPECT_FALSE(QFileInfo::exists(local("tre.exe")));
+    EXPECT_TRUE(shell.calls.empty());
+    EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_TRUE(mainWindow.uxButtons_H4->Enabled());
 }
 

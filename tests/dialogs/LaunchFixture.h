@@ -32,13 +32,16 @@ inline std::string ProgramWithVersion(uint16_t a, uint16_t b, uint16_t c, uint16
     return std::string(pe.bytes.begin(), pe.bytes.end());
 }
 
-// True when only the owner may read, write and enter or run the file or folder.
-inline bool OwnerOnly(const QString& path)
+// True when only the owner may read, write and enter or run the file or folder; with
+// runnable false, when only the owner may read and write it and nobody may run it.
+inline bool OwnerOnly(const QString& path, bool runnable = true)
 {
-    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    return (QFile::permissions(path) & (owner | others)) == owner;
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | (runnable ? QFileDevice::ExeOwner : QFileDevice::Permissions());
+    return (QFile::permissions(path) & all) == owner;
 }
 
 // How the customer leaves the acceptance dialog.

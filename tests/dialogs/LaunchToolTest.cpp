@@ -34,6 +34,8 @@ protected:
     Form1 form;
 };
 
+// The copies in these tests are Windows programs (they carry the version resource): not programs
+// of this system, so the desktop's opener gets them and they are not made runnable.
 TEST_F(LaunchToolTest, LocalCopyOfTheConfiguredVersionStartsAtOnce)
 {
     writeIni(kIni);
@@ -48,12 +50,11 @@ TEST_F(LaunchToolTest, LocalCopyOfTheConfiguredVersionStartsAtOnce)
     EXPECT_TRUE(busy.entries.empty());
     EXPECT_TRUE(messages.texts().isEmpty());
     ASSERT_EQ(shell.calls.size(), 1u);
-    EXPECT_EQ(shell.calls[0].kind, ShellCall::Start);
+    EXPECT_EQ(shell.calls[0].kind, ShellCall::Open);
     EXPECT_EQ(shell.calls[0].target, local("help.exe"));
-    EXPECT_TRUE(shell.calls[0].arguments.isEmpty());
     EXPECT_EQ(launcher::ToolSection, 1);
     EXPECT_EQ(launcher::ToolExe, "help.exe");
-    EXPECT_TRUE(OwnerOnly(local("help.exe")));
+    EXPECT_TRUE(OwnerOnly(local("help.exe"), false));
 }
 
 TEST_F(LaunchToolTest, AnotherVersionIsFetchedWithProgressAndReplacesTheCopy)
@@ -82,7 +83,7 @@ TEST_F(LaunchToolTest, AnotherVersionIsFetchedWithProgressAndReplacesTheCopy)
     EXPECT_EQ(call.target, local("sos.exe"));
     EXPECT_EQ(call.showCommand, platform::SwShow);
     EXPECT_EQ(call.owner, quintptr(form.winId()));
-    EXPECT_TRUE(OwnerOnly(local("sos.exe")));
+    EXPECT_TRUE(OwnerOnly(local("sos.exe"), false));
     EXPECT_EQ(launcher::ToolSection, 2);
 }
 
@@ -135,10 +136,10 @@ TEST_F(LaunchToolTest, ToolMissingOnTheServer)
     ModalDriver driver([](QWidget* d) { Leave(d, Answer::Continua); });
     BusyLog busy({form.Label3, form.Shape1, form.Shape2, form.Label4});
     click(form.uxButtons_H4);
-    launcher::BaseUrl.clear();  // no site answered at start-up
+    launcher::BaseUrl.clear();  // no site answered at start-up: nothing to ask
     click(form.uxButtons_H4);
 
-    EXPECT_EQ(messages.texts(), QStringList({"File inesistente sul Server", "File inesistente sul Server"}));
+    EXPECT_EQ(messages.texts(), QStringList({"File inesistente sul Server", "Sito Velmar non raggiungibile"}));
     EXPECT_EQ(requests(), std::vector<std::string>{"HEAD /assistenza/help.exe"});
     EXPECT_TRUE(busy.entries.empty());
     EXPECT_TRUE(shell.calls.empty());

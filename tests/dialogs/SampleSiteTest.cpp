@@ -55,7 +55,7 @@ TEST_F(SampleSiteTest, HelpSosAndAnAlternativeToolStart)
         QTest::mouseClick(form.uxButtons_H1, Qt::LeftButton);  // SOS, fetched
         QTest::mouseClick(form.uxButtons_H1, Qt::LeftButton);  // SOS again: the local copy
         ASSERT_EQ(shell.calls.size(), 2u);
-        EXPECT_EQ(shell.calls[0].kind, ShellCall::Open);
+        EXPECT_EQ(shell.calls[0].kind, ShellCall::Start);  // a "#!" script: started directly
         EXPECT_EQ(shell.calls[0].target, local("velmar-sos.sh"));
         EXPECT_EQ(shell.calls[1].kind, ShellCall::Start);
         EXPECT_EQ(testsupport::readFile(local("velmar-sos.sh")), site("velmar-sos.sh"));
@@ -89,7 +89,7 @@ TEST_F(SampleSiteTest, HelpSosAndAnAlternativeToolStart)
 }
 
 // The demo's main road: HELP on a fresh data folder asks for the clause, fetches the sample
-// tool with the main window's busy display and progress, and opens the fresh copy.
+// tool with the main window's busy display and progress, and starts the fresh copy.
 TEST_F(SampleSiteTest, HelpGoesThroughAcceptanceDownloadWithProgressAndStart)
 {
     Form1 form;
@@ -118,12 +118,12 @@ TEST_F(SampleSiteTest, HelpGoesThroughAcceptanceDownloadWithProgressAndStart)
     EXPECT_EQ(form.Shape1->width(), 5600 / 15);
     EXPECT_FALSE(form.Label4->isVisible());
     EXPECT_EQ(testsupport::readFile(local("velmar-help.sh")), site("velmar-help.sh"));
+    // The sample tool is a "#!" script: a program of this system, started directly and runnable.
     ASSERT_EQ(shell.calls.size(), 1u);
-    EXPECT_EQ(shell.calls[0].kind, ShellCall::Open);
-    EXPECT_EQ(shell.calls[0].verb, "open");
+    EXPECT_EQ(shell.calls[0].kind, ShellCall::Start);
     EXPECT_EQ(shell.calls[0].target, local("velmar-help.sh"));
-    EXPECT_EQ(shell.calls[0].showCommand, platform::SwShow);
-    EXPECT_EQ(shell.calls[0].owner, quintptr(form.winId()));
+    EXPECT_TRUE(shell.calls[0].arguments.isEmpty());
+    EXPECT_TRUE(OwnerOnly(local("velmar-help.sh")));
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 

@@ -73,21 +73,4 @@ TEST(ToolFile, DigestCheck)
     EXPECT_EQ(launcher::FileSha256(dir.filePath("missing.exe")), "");
 }
 
-TEST(ToolFile, ToolIsForItsOwnerOnly)
-{
-    QTemporaryDir dir;
-    const auto ownerAll = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    const QString tool = dir.filePath("tool.exe");
-    QFile file(tool);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-    launcher::MakeOwnerExecutable(tool);
-    EXPECT_EQ(QFile::permissions(tool) & (ownerAll | others), ownerAll);
-    launcher::MakeOwnerExecutable(dir.filePath("missing.exe"));
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing.exe")));
-}
-
 }  // namespace

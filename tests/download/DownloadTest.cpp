@@ -1,60 +1,26 @@
 // Transfers against a real server on 127.0.0.1: progress per block, what is left at the
 // destination after each kind of failure, and the requests that reach the server.
 
-#include "platform/http/Http.h"
-#include "services/Download.h"
-#include "support/TempFolder.h"
-#include "support/TestHttpServer.h"
+#include "DownloadFixture.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <memory>
+#include <optional>
 
 using testsupport::HttpOverride;
 using testsupport::readFile;
-using testsupport::TempFolder;
 using testsupport::TestHttpServer;
 using testsupport::writeFile;
 
 namespace {
 
-struct RecordingSink final : services::ProgressSink {
-    std::vector<int> widths;
-    QStringList captions;
-    std::function<void()> onCaption;
-
-    void setBarWidthTwips(int twips) override { widths.push_back(twips); }
-    void setPercentCaption(const QString& caption) override
-    {
-        captions << caption;
-        if (onCaption)
-            onCaption();
-    }
-};
-
-std::string bytes(size_t n, char seed = 'a')
-{
-    std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i)
-        s[i] = static_cast<char>(seed + i % 23);
-    return s;
-}
-
-// Nothing but the expected files: no temporary file is left beside the destination.
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-class DownloadTest : public ::testing::Test {
-protected:
-    TestHttpServer server;
-    TempFolder folder;
-    RecordingSink sink;
-};
+using downloadtest::bytes;
+using downloadtest::DownloadTest;
+using downloadtest::entries;
+using downloadtest::RecordingSink;
 
 TEST_F(DownloadTest, TenThousandBytesShowFourSteps)
 {
@@ -119,7 +85,7 @@ TEST_P(DownloadFailureTest, KeepsThePreviousFile)
     const QString dest = folder.file("tool.exe");
     ASSERT_TRUE(writeFile(dest, "previous"));
 
-    services::DownloadFile(server.url("tool.exe"), dest, sink);
+    EXPECT_EQ(services::DownloadFile(server.url("tool.exe"), dest, sink, {}), services::TransferResult::Failed);
 
     EXPECT_EQ(readFile(dest), "previous");
     EXPECT_EQ(entries(folder.path()), QStringList{"tool.exe"});
@@ -150,12 +116,49 @@ HttpOverride status(int code)
     o.status = code;
     return o;
 }
+HttpOverride notFoundOnGetOnly()
+{
+    HttpOverride o;
+    o.getStatus = 404;
+    return o;
+}
+HttpOverride longerThanAnnounced()
+{
+    HttpOverride o;
+    o.announcedLength = 8192;  // 50,000 bytes follow
+    return o;
+}
+// The length query is answered as asked; the body request differently.
+HttpOverride bodyAnswersWith(const HttpOverride& body, std::optional<std::string> queryBody = {})
+{
+    HttpOverride o;
+    o.body = std::move(queryBody);
+    o.later = std::make_shared<const HttpOverride>(body);
+    return o;
+}
+HttpOverride endlessChunksAfterFiveBytes()
+{
+    HttpOverride endless;
+    endless.chunked = true;
+    endless.generatedSize = uint64_t(1) << 32;
+    return bodyAnswersWith(endless, "12345");
+}
+HttpOverride anotherLengthForTheBody()
+{
+    HttpOverride body;
+    body.body = std::string(50001, 'k');
+    return bodyAnswersWith(body);
+}
 
 INSTANTIATE_TEST_SUITE_P(, DownloadFailureTest,
                          ::testing::Values(FailureCase{"NoContentLength", chunked(), 1},
                                            FailureCase{"DroppedMidBody", dropped(), 2},
                                            FailureCase{"ShorterThanAnnounced", shortBody(), 2},
+                                           FailureCase{"LongerThanAnnounced", longerThanAnnounced(), 2},
+                                           FailureCase{"EndlessChunksAfterALength", endlessChunksAfterFiveBytes(), 2},
+                                           FailureCase{"BodyAnnouncesAnotherLength", anotherLengthForTheBody(), 2},
                                            FailureCase{"NotFound", status(404), 1},
+                                           FailureCase{"NotFoundOnGetOnly", notFoundOnGetOnly(), 1},
                                            FailureCase{"ServerError", status(500), 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -276,21 +279,6 @@ TEST_F(DownloadTest, SecondTransferToTheSameDestinationDuringTheFirstIsRefused)
     EXPECT_EQ(server.count("GET", "b.exe"), 1u);  // its length query only
 }
 
-TEST_F(DownloadTest, BodyLongerThanAnnouncedKeepsTheAnnouncedBytes)
-{
-    // The HTTP layer reads a response up to its Content-Length: what follows is not part of it,
-    // so the percentage never passes 100.
-    server.setFile("tool.exe", bytes(12000));
-    HttpOverride o;
-    o.announcedLength = 8192;
-    server.setOverride("tool.exe", o);
-
-    services::DownloadFile(server.url("tool.exe"), folder.file("tool.exe"), sink);
-
-    EXPECT_EQ(readFile(folder.file("tool.exe")), bytes(12000).substr(0, 8192));
-    EXPECT_EQ(sink.captions, (QStringList{"50%", "100%", "100%"}));
-}
-
 TEST_F(DownloadTest, RedirectIsFollowed)
 {
     server.setFile("/altrove/tool.exe", bytes(7000));
@@ -302,27 +290,6 @@ TEST_F(DownloadTest, RedirectIsFollowed)
     EXPECT_EQ(services::QueryContentLength(server.url("tool.exe")), 7000);
     services::DownloadFile(server.url("tool.exe"), folder.file("tool.exe"), sink);
     EXPECT_EQ(readFile(folder.file("tool.exe")), bytes(7000));
-}
-
-TEST_F(DownloadTest, SilentServerEndsWithinTheStallTimeout)
-{
-    const auto saved = platform::http::timeouts();
-    platform::http::setTimeouts({std::chrono::milliseconds(1000), std::chrono::milliseconds(1000)});
-    server.setFile("tool.exe", bytes(100));
-    HttpOverride o;
-    o.delay = std::chrono::milliseconds(8000);
-    server.setOverride("tool.exe", o);
-    const QString dest = folder.file("tool.exe");
-    ASSERT_TRUE(writeFile(dest, "previous"));
-
-    QElapsedTimer clock;
-    clock.start();
-    services::DownloadFile(server.url("tool.exe"), dest, sink);
-    const qint64 elapsed = clock.elapsed();
-    platform::http::setTimeouts(saved);
-
-    EXPECT_LT(elapsed, 6000);
-    EXPECT_EQ(readFile(dest), "previous");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ icon_sizes=(16 24 32 48 64 256)
 for size in "${icon_sizes[@]}"; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$app.png")
 done
-[ "$with_publish" = 1 ] && expected+=(/usr/bin/velmar-publish)
+[ "$with_publish" = 1 ] && expected+=(/usr/bin/velmar-publish /usr/share/man/man1/velmar-publish.1.gz)
 
 actual=$(cd "$root" && find . ! -type d | sed 's|^\.||' | LC_ALL=C sort)
 wanted=$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)

@@ -1,4 +1,4 @@
-// The configuration reader and the two probes.
+// The two probes and the site addresses.
 
 #include "launcher/LauncherState.h"
 #include "launcher/Sites.h"
@@ -14,94 +14,6 @@ using testsupport::TestHttpServer;
 using testsupport::writeFile;
 
 namespace {
-
-// ---- ReadIni -------------------------------------------------------------------------
-
-const std::string kIni =
-    "; sample\r\n"
-    "[velmarassist]\r\n"
-    "versione=4.0.0\r\n"
-    "\r\n"
-    "  [ 1 ]  \r\n"
-    "Nome = Assistenza Velmar \r\n"
-    "eseguibile=\"helpdesk.exe\"\r\n"
-    "versione=\r\n"
-    "apice='x'\r\n"
-    "mezzo=\"aperto\r\n"
-    "uguale=a=b\r\n"
-    "nome=secondo valore ignorato\r\n"
-    "[01]\r\n"
-    "nome=zero uno\r\n"
-    "[2]\n"
-    "\tnome\t=\tSOS\t\n"
-    "[1]\n"
-    "eseguibile=sezione ripetuta ignorata\n"
-    "altro=solo nella seconda\n";
-
-struct IniCase {
-    const char* section;
-    const char* key;
-    const char* expected;
-};
-
-class ReadIniTest : public ::testing::TestWithParam<IniCase> {
-protected:
-    static void SetUpTestSuite()
-    {
-        folder = new TempFolder;
-        ASSERT_TRUE(writeFile(folder->file("velmarassist.ini"), kIni));
-    }
-    static void TearDownTestSuite() { delete folder; }
-    static TempFolder* folder;
-};
-TempFolder* ReadIniTest::folder = nullptr;
-
-TEST_P(ReadIniTest, Value)
-{
-    const IniCase& c = GetParam();
-    EXPECT_EQ(launcher::ReadIni(folder->file("velmarassist.ini"), c.section, c.key), QString::fromUtf8(c.expected))
-        << "[" << c.section << "] " << c.key;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    , ReadIniTest,
-    ::testing::Values(IniCase{"velmarassist", "versione", "4.0.0"},
-                      IniCase{"VELMARASSIST", "VERSIONE", "4.0.0"},          // names without regard to case
-                      IniCase{"1", "nome", "Assistenza Velmar"},             // blanks around removed
-                      IniCase{"1", "eseguibile", "helpdesk.exe"},            // one pair of quotes removed
-                      IniCase{"1", "apice", "x"},
-                      IniCase{"1", "mezzo", "\"aperto"},                     // unmatched quote kept
-                      IniCase{"1", "uguale", "a=b"},                         // after the first "="
-                      IniCase{"1", "versione", ""},                          // present but empty
-                      IniCase{"1", "assente", ""},                           // absent key
-                      IniCase{"1", "altro", ""},                             // only the first [1] counts
-                      IniCase{"01", "nome", "zero uno"},                     // "01" is not "1"
-                      IniCase{"2", "nome", "SOS"},                           // tabs are blanks
-                      IniCase{"3", "nome", ""}));                            // absent section
-
-TEST(ReadIni, LongValueIsCutTo254Characters)
-{
-    TempFolder folder;
-    const std::string value(300, 'v');
-    ASSERT_TRUE(writeFile(folder.file("a.ini"), "[1]\nnome=" + value + "\n"));
-    EXPECT_EQ(launcher::ReadIni(folder.file("a.ini"), "1", "nome"), QString(254, QLatin1Char('v')));
-}
-
-TEST(ReadIni, MissingFileAndFolderReadEmpty)
-{
-    TempFolder folder;
-    EXPECT_EQ(launcher::ReadIni(folder.file("velmarassist.ini"), "1", "nome"), "");
-    EXPECT_EQ(launcher::ReadIni(folder.path(), "1", "nome"), "");  // a folder, not a file
-}
-
-TEST(ReadIni, SingleByteAndUtf8TextBothRead)
-{
-    TempFolder folder;
-    ASSERT_TRUE(writeFile(folder.file("latin1.ini"), "[1]\nnome=Qualit\xe0\n"));
-    ASSERT_TRUE(writeFile(folder.file("utf8.ini"), "\xEF\xBB\xBF[1]\nnome=Qualit\xC3\xA0\n"));
-    EXPECT_EQ(launcher::ReadIni(folder.file("latin1.ini"), "1", "nome"), QString::fromUtf8("Qualità"));
-    EXPECT_EQ(launcher::ReadIni(folder.file("utf8.ini"), "1", "nome"), QString::fromUtf8("Qualità"));
-}
 
 // ---- HttpExists ----------------------------------------------------------------------
 

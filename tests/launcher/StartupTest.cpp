@@ -17,6 +17,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QApplication>
+#include <QCursor>
+
+#include <mutex>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -260,6 +264,90 @@ TEST_F(StartupTest, FailedTransferReadsTheEarlierCopy)
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(captions(), (QStringList{"Aiuto", "Soccorso", "Altro"}));
     EXPECT_EQ(readFile(dataFolder() + "/velmarassist.ini"), ini("versione=4.0.0"));
+}
+
+TEST_F(StartupTest, DataFolderIsMadeOwnerOnlyAndClearedOfStaleTemporaries)
+{
+    primary.setFile("velmarassist.ini", ini("versione=4.0.0"));
+    ASSERT_TRUE(QDir(local.path()).mkdir("Velmarassist"));
+    ASSERT_TRUE(QFile::setPermissions(dataFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                       | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                       | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                       | QFileDevice::ExeOther));
+    // What a killed run leaves: its temporary files. Everything else stays, and nothing outside
+    // the data folder is touched.
+    for (const char* name : {".velmar-dl-a1B2c3", ".velmar-dl-XyZ987"})
+        ASSERT_TRUE(writeFile(dataFolder() + "/" + name, "partial"));
+    for (const char* name : {"velmar-help.sh", "notes.velmar-dl-1", ".velmar-dl"})
+        ASSERT_TRUE(writeFile(dataFolder() + "/" + name, "keep"));
+    ASSERT_TRUE(writeFile(local.path() + "/.velmar-dl-outside", "keep"));
+
+    load(primary.baseUrl(), fallback.baseUrl());
+
+    const auto userRights = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFile::permissions(dataFolder()) & ~userRights,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{".velmar-dl", "notes.velmar-dl-1", "velmar-help.sh", "velmarassist.ini"}));
+    EXPECT_TRUE(QFileInfo::exists(local.path() + "/.velmar-dl-outside"));
+}
+
+TEST_F(StartupTest, ConfigurationFileIsRefusedAboveOneMebibyte)
+{
+    const std::string head = "[velmarassist]\nversione=4.0.0\n[1]\nnome=Nuovo\n[2]\nnome=Nuovo\n;";
+    struct Case {
+        const char* name;
+        size_t size;
+        QStringList captions;
+    } const cases[] = {
+        {"exactly 1 MiB", 1024 * 1024, {"Nuovo", "Nuovo", "Altro"}},
+        {"one byte more", 1024 * 1024 + 1, {"Aiuto", "Soccorso", "Altro"}},  // the earlier copy
+    };
+    for (const Case& c : cases) {
+        QDir(local.path()).mkdir("Velmarassist");
+        ASSERT_TRUE(writeFile(dataFolder() + "/velmarassist.ini", ini("versione=4.0.0")));
+        primary.setFile("velmarassist.ini", head + std::string(c.size - head.size(), 'x'));
+        load(primary.baseUrl(), fallback.baseUrl());
+        EXPECT_EQ(captions(), c.captions) << c.name;
+        EXPECT_TRUE(messages.texts().isEmpty()) << c.name;
+        sites.reset();
+    }
+}
+
+// The probes and the length query block the window: the hourglass shows while each of them waits
+// for the site, and is gone before any message and once the sequence has ended.
+TEST_F(StartupTest, HourglassWhileTheSiteIsAsked)
+{
+    struct CursorAtMessage final : platform::MessageService {
+        void show(const platform::Message&) override { hourglass.push_back(QApplication::overrideCursor() != nullptr); }
+        std::vector<bool> hourglass;
+    };
+    std::mutex mutex;
+    std::vector<std::string> waitedWithoutHourglass;
+    int asked = 0;
+    const auto observe = [&](const testsupport::HttpRequestRecord& request) {
+        // The launcher's thread is blocked in the request now, so what it shows stands still.
+        const QCursor* cursor = QApplication::overrideCursor();
+        std::lock_guard lock(mutex);
+        ++asked;
+        if (!cursor || cursor->shape() != Qt::WaitCursor)
+            waitedWithoutHourglass.push_back(request.method + " " + request.path);
+    };
+    primary.setRequestObserver(observe);
+    fallback.setRequestObserver(observe);
+    fallback.setFile("velmarassist.ini", ini("versione=4.0"));  // primary without it; an obsolete version
+    CursorAtMessage cursorAtMessage;
+    platform::setMessages(&cursorAtMessage);
+
+    load(primary.baseUrl(), fallback.baseUrl());
+    platform::setMessages(&messages);
+    primary.setRequestObserver(nullptr);
+    fallback.setRequestObserver(nullptr);
+
+    EXPECT_GE(asked, 4);  // a probe of each site, the second probe, the length query (and the transfer)
+    EXPECT_TRUE(waitedWithoutHourglass.empty()) << waitedWithoutHourglass.front();
+    EXPECT_EQ(cursorAtMessage.hourglass, std::vector<bool>{false});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(StartupTest, DesignOfTheMainWindow)

@@ -140,26 +140,78 @@ TEST(Region, OffsetMovesEveryPixel)
     const Region moved = r.translated(3, -2);
     r.offset(3, -2);
     EXPECT_EQ(r, moved);
-    EXPECT_EQ(moved.boundingBox(), (Rect{3, -2, 10, 3}));
+    EXPECT_EQ(moved.boundingBox(), (Rect{3, -2, 9, 2}));
 }
 
-TEST(Region, EllipseIsSymmetricAndFillsItsBox)
+TEST(Region, EllipseRowsAreTheIntegerMidpointEllipse)
 {
-    for (const Rect box : {Rect{0, 0, 10, 6}, Rect{0, 0, 9, 7}, Rect{2, 3, 23, 12}, Rect{0, 0, 1, 1}, Rect{0, 0, 2, 2}}) {
-        const Region e = Region::fromEllipse(box);
+    // The region of (l, t, r, b) covers x l..r-2 and y t..b-2 with the rows of the midpoint
+    // ellipse of radii (r-l-2)/2 and (b-t-2)/2 (rounded down) around one centre pixel, or two
+    // where the covered width or height is even. The rows below are worked out by hand.
+    struct Case {
+        Rect box;
+        std::string expected;  // on a surface the size of the box
+    };
+    const Case cases[] = {
+        {{0, 0, 7, 5}, rastertest::rows({".####..", "######.", "######.", ".####..", "......."})},
+        {{0, 0, 6, 6}, rastertest::rows({".###..", "#####.", "#####.", "#####.", ".###..", "......"})},
+        {{0, 0, 11, 11}, rastertest::rows({"...####....", "..######...", ".########..", "##########.",
+                                           "##########.", "##########.", "##########.", ".########..",
+                                           "..######...", "...####....", "..........."})},
+        {{0, 0, 18, 4}, rastertest::rows({"..#############...", "#################.", "..#############...",
+                                          ".................."})},
+        {{0, 0, 12, 4}, rastertest::rows({".#########..", "###########.", ".#########..", "............"})},
+        {{0, 0, 4, 9}, rastertest::rows({".#..", "###.", "###.", "###.", "###.", "###.", "###.", ".#..", "...."})},
+        {{0, 0, 5, 2}, rastertest::rows({"####.", "....."})},
+        {{0, 0, 2, 2}, rastertest::rows({"#.", ".."})},
+        {{0, 0, 1, 1}, rastertest::rows({"."})},
+        {{0, 0, 3, 3}, rastertest::rows({"##.", "##.", "..."})},
+    };
+    for (const Case& c : cases) {
+        Surface s = rastertest::sentinelSurface(c.box.width(), c.box.height());
+        const Region e = Region::fromEllipse(c.box);
         expectCanonical(e);
-        EXPECT_EQ(e.boundingBox(), box) << "box " << box.left << "," << box.top << "," << box.right << "," << box.bottom;
-        for (int y = box.top; y < box.bottom; ++y)
-            for (int x = box.left; x < box.right; ++x) {
-                const int mx = box.left + box.right - 1 - x, my = box.top + box.bottom - 1 - y;
-                ASSERT_EQ(e.contains(x, y), e.contains(mx, y));
-                ASSERT_EQ(e.contains(x, y), e.contains(x, my));
-            }
+        fillRegion(s, e, Brush::solid(kBlack));
+        EXPECT_EQ(rastertest::picture(s, {{kBlack, '#'}}), c.expected)
+            << "box " << c.box.left << "," << c.box.top << "," << c.box.right << "," << c.box.bottom;
     }
-    // The small case written out: corners cut, centre full.
-    Surface s = rastertest::sentinelSurface(6, 4);
-    fillRegion(s, Region::fromEllipse({0, 0, 6, 4}), Brush::solid(kBlack));
-    EXPECT_EQ(rastertest::picture(s, {{kBlack, '#'}}), rastertest::rows({".####.", "######", "######", ".####."}));
+    // The worked example holds 20 pixels; elsewhere and with its corners swapped it is the same shape.
+    int pixels = 0;
+    for (const Rect& r : Region::fromEllipse({0, 0, 7, 5}).rects())
+        pixels += r.width() * r.height();
+    EXPECT_EQ(pixels, 20);
+    EXPECT_EQ(Region::fromEllipse({17, 25, 10, 20}), Region::fromEllipse({0, 0, 7, 5}).translated(10, 20));
+}
+
+TEST(Region, EllipsesAreSymmetricAndStopShortOfTheBox)
+{
+    for (int w = 2; w <= 40; ++w)
+        for (int h = 2; h <= 40; ++h) {
+            const Rect box{3, 5, 3 + w, 5 + h};
+            const Region e = Region::fromEllipse(box);
+            ASSERT_EQ(e.boundingBox(), (Rect{3, 5, 2 + w, 4 + h})) << w << " x " << h;
+            // One span per row, widening towards the middle: the filled ellipse has no dents.
+            int widest = 0;
+            for (const Region::Band& band : e.bands())
+                ASSERT_EQ(band.spans.size(), 1u);
+            for (int y = box.top; y < box.top + h / 2; ++y) {  // down to the middle row
+                int width = 0;
+                for (int x = box.left; x < box.right; ++x)
+                    width += e.contains(x, y);
+                ASSERT_GE(width, widest) << w << " x " << h << " row " << y;
+                widest = width;
+            }
+            for (int y = box.top; y < box.bottom - 1; ++y)
+                for (int x = box.left; x < box.right - 1; ++x) {
+                    const int mx = box.left + box.right - 2 - x, my = box.top + box.bottom - 2 - y;
+                    ASSERT_EQ(e.contains(x, y), e.contains(mx, y)) << w << " x " << h << " at " << x << "," << y;
+                    ASSERT_EQ(e.contains(x, y), e.contains(x, my)) << w << " x " << h << " at " << x << "," << y;
+                    if (w == h) {
+                        ASSERT_EQ(e.contains(x, y), e.contains(box.left + y - box.top, box.top + x - box.left))
+                            << "a circle is also symmetric about its diagonal: " << w << " at " << x << "," << y;
+                    }
+                }
+        }
 }
 
 TEST(Region, PolygonRectangleAndSlants)

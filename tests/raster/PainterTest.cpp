@@ -76,6 +76,78 @@ TEST(Painter, RectangleVariants)
     }
 }
 
+TEST(Painter, RectangleOnePixelWideOrHighDrawsNothing)
+{
+    const Pen pens[] = {Pen{PenStyle::Solid, 1, kRed}, Pen{PenStyle::Null, 1, kRed}, Pen{PenStyle::Solid, 1, kBlue},
+                        Pen{PenStyle::InsideFrame, 2, kRed}, Pen::fromStyle(2, 1, kRed)};
+    const Brush brushes[] = {Brush::solid(kBlue), Brush::null()};
+    const Rect rects[] = {{1, 1, 2, 5}, {1, 1, 6, 2}, {2, 5, 1, 1}, {1, 1, 2, 2}};
+    for (const Rect& r : rects)
+        for (const Pen& pen : pens)
+            for (const Brush& brush : brushes) {
+                Surface s = sentinelSurface(7, 6);
+                s.selectPen(pen);
+                s.selectBrush(brush);
+                rectangle(s, r);
+                EXPECT_EQ(picture(s, kLegend), rows({".......", ".......", ".......", ".......", ".......", "......."}))
+                    << r.left << "," << r.top << "," << r.right << "," << r.bottom << " pen " << int(pen.style);
+            }
+    // Two pixels wide draws as always: the outline covers it all.
+    Surface two = sentinelSurface(5, 4);
+    two.selectPen(Pen{PenStyle::Solid, 1, kRed});
+    two.selectBrush(Brush::solid(kBlue));
+    rectangle(two, 1, 0, 3, 3);
+    EXPECT_EQ(picture(two, kLegend), rows({".RR..", ".RR..", ".RR..", "....."}));
+}
+
+TEST(Painter, LinesCoverTheSamePixelsFromEitherEnd)
+{
+    // One pixel per step along the longer extent; the other coordinate is the ideal line's,
+    // rounded, and at an exact half to the smaller value.
+    struct Case {
+        Point from, to;
+        std::vector<Point> covers;  // pixels drawn from `from` to `to`
+        std::vector<Point> avoids;
+    };
+    const Case cases[] = {
+        {{2, 2}, {22, 12}, {{2, 2}, {3, 2}, {4, 3}, {5, 3}, {21, 11}}, {{3, 3}, {5, 4}, {22, 12}}},
+        {{22, 12}, {2, 2}, {{22, 12}, {21, 11}, {5, 3}, {4, 3}, {3, 2}}, {{3, 3}, {5, 4}, {2, 2}}},
+        {{0, 0}, {4, 1}, {{0, 0}, {1, 0}, {2, 0}, {3, 1}}, {{2, 1}}},
+        {{4, 1}, {0, 0}, {{4, 1}, {3, 1}, {2, 0}, {1, 0}}, {{2, 1}, {0, 0}}},
+        {{0, 0}, {1, 2}, {{0, 0}, {0, 1}}, {{1, 1}}},
+        {{1, 2}, {0, 0}, {{1, 2}, {0, 1}}, {{1, 1}}},
+        {{0, 2}, {2, 1}, {{0, 2}, {1, 1}}, {{1, 2}}},
+        {{2, 1}, {0, 2}, {{2, 1}, {1, 1}}, {{1, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y);
+        Surface s = sentinelSurface(24, 14);
+        s.selectPen(Pen{PenStyle::Solid, 1, kRed});
+        const Point pts[] = {c.from, c.to};
+        polyline(s, pts);
+        for (const Point& p : c.covers)
+            EXPECT_EQ(s.bitmap().pixel(p.x, p.y), kRed) << p.x << "," << p.y;
+        for (const Point& p : c.avoids)
+            EXPECT_EQ(s.bitmap().pixel(p.x, p.y), rastertest::kSentinel) << p.x << "," << p.y;
+    }
+
+    // Every line between two points of a small grid: drawn either way, the same pixels once each
+    // end point is added.
+    auto pixels = [](Point a, Point b) {
+        Surface s = sentinelSurface(9, 9);
+        s.selectPen(Pen{PenStyle::Solid, 1, kRed});
+        const Point pts[] = {a, b};
+        polyline(s, pts);
+        setPixel(s, b.x, b.y, kRed);
+        return picture(s, kLegend);
+    };
+    for (int i = 0; i < 81; ++i)
+        for (int j = 0; j < 81; ++j) {
+            const Point a{i % 9, i / 9}, b{j % 9, j / 9};
+            ASSERT_EQ(pixels(a, b), pixels(b, a)) << a.x << "," << a.y << " and " << b.x << "," << b.y;
+        }
+}
+
 TEST(Painter, PolylineLeavesOutEachLastPoint)
 {
     struct Case {
@@ -145,32 +217,98 @@ TEST(Painter, DrawingStopsAtTheClipRegion)
     EXPECT_EQ(picture(s, kLegend), rows({"RBBBBB", "BR..BB", "BB..BB", "BBBRBB"}));
 }
 
-TEST(Painter, FocusRectInvertsEveryOtherPixelAndUndoesItself)
+TEST(Painter, FocusRectInvertsTheOddPixelsAndUndoesItself)
 {
     Surface s(6, 4);
     s.bitmap().fill(kWhite);
     drawFocusRect(s, {0, 0, 6, 4});
-    EXPECT_EQ(picture(s, kLegend), rows({"#w#w#w", "wwwww#", "#wwwww", "w#w#w#"}));
+    EXPECT_EQ(picture(s, kLegend), rows({"w#w#w#", "#wwwww", "wwwww#", "#w#w#w"}));
     drawFocusRect(s, {0, 0, 6, 4});
     EXPECT_EQ(picture(s, kLegend), rows({"wwwwww", "wwwwww", "wwwwww", "wwwwww"}));
 }
 
-TEST(Painter, FullArcIsTheEllipseOutline)
+TEST(Painter, FocusRectDotsAreAnchoredAtTheSurfaceOrigin)
 {
-    // As the button draws it: the box's right and bottom are exclusive.
+    // The dots are the outline pixels whose x + y is odd, wherever the rectangle starts.
+    struct Case {
+        Rect rect;
+        Point firstTop;   // first dot of the top edge, from the left
+        Point firstLeft;  // first dot of the left edge, from the top
+    };
+    const Case cases[] = {
+        {{2, 2, 22, 12}, {3, 2}, {2, 3}},
+        {{3, 2, 10, 6}, {3, 2}, {3, 2}},
+        {{1, 1, 6, 5}, {2, 1}, {1, 2}},
+        {{0, 1, 5, 2}, {0, 1}, {0, 1}},  // one row high: only the top edge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rect.left << "," << c.rect.top << "," << c.rect.right << "," << c.rect.bottom);
+        Surface s(24, 14);
+        s.bitmap().fill(kWhite);
+        drawFocusRect(s, c.rect);
+        auto dot = [&](int x, int y) { return s.bitmap().pixel(x, y) == kBlack; };
+        int x = c.rect.left;
+        while (!dot(x, c.rect.top))
+            ++x;
+        EXPECT_EQ((Point{x, c.rect.top}), c.firstTop);
+        int y = c.rect.top;
+        while (!dot(c.rect.left, y))
+            ++y;
+        EXPECT_EQ((Point{c.rect.left, y}), c.firstLeft);
+        for (int py = 0; py < 14; ++py)
+            for (int px = 0; px < 24; ++px) {
+                const bool outline = c.rect.contains({px, py}) && (px == c.rect.left || px == c.rect.right - 1 ||
+                                                                    py == c.rect.top || py == c.rect.bottom - 1);
+                ASSERT_EQ(dot(px, py), outline && (px + py) % 2 == 1) << px << "," << py;
+            }
+    }
+}
+
+TEST(Painter, ArcLeavesOutItsFinalPixel)
+{
+    // The box (0, 0, 6, 4) holds the integer ellipse of 6 x 4 pixels (that of the region
+    // (0, 0, 7, 5)); the arc runs counter-clockwise and leaves out the last pixel it reaches.
+    struct Case {
+        const char* name;
+        Point start, end;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"whole, from the ray to the right: the pixel just below it is left out", {6, 2}, {6, 2},
+         rows({".RRRR.", "R....R", "R.....", ".RRRR."})},
+        {"whole, from the top-left corner: the pixel just right of that ray is left out", {0, 0}, {0, 0},
+         rows({"..RRR.", "R....R", "R....R", ".RRRR."})},
+        {"a quarter from the top to the left: its last pixel, at the left, is left out", {3, 0}, {0, 2},
+         rows({".RR...", "......", "......", "......"})},
+    };
+    for (const Case& c : cases) {
+        Surface s = sentinelSurface(6, 4);
+        s.selectPen(Pen{PenStyle::Solid, 1, kRed});
+        arc(s, 0, 0, 6, 4, c.start.x, c.start.y, c.end.x, c.end.y);
+        EXPECT_EQ(picture(s, kLegend), c.expected) << c.name;
+    }
+}
+
+TEST(Painter, FullArcIsTheEllipseOutlineButOnePixel)
+{
+    // As the button draws it: the box's right and bottom are exclusive, so the arc (0, 0, 11, 7)
+    // runs round the region (0, 0, 12, 8), missing only its final pixel.
     Surface s = sentinelSurface(12, 8);
     s.selectPen(Pen{PenStyle::Solid, 1, kRed});
     arc(s, 0, 0, 11, 7, 0, 0, 0, 0);
-    const Region e = Region::fromEllipse({0, 0, 11, 7});
-    int painted = 0;
+    const Region e = Region::fromEllipse({0, 0, 12, 8});
+    int outline = 0, missing = 0;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 12; ++x) {
             const bool edge = e.contains(x, y) && (!e.contains(x - 1, y) || !e.contains(x + 1, y) ||
                                                    !e.contains(x, y - 1) || !e.contains(x, y + 1));
-            EXPECT_EQ(s.bitmap().pixel(x, y) == kRed, edge) << x << "," << y;
-            painted += edge;
+            const bool painted = s.bitmap().pixel(x, y) == kRed;
+            EXPECT_FALSE(painted && !edge) << x << "," << y;
+            outline += edge;
+            missing += edge && !painted;
         }
-    EXPECT_GT(painted, 20);
+    EXPECT_GT(outline, 20);
+    EXPECT_EQ(missing, 1);
     for (int y = 0; y < 8; ++y)
         EXPECT_EQ(s.bitmap().pixel(11, y), rastertest::kSentinel) << "column 11 is outside the box";
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -29,6 +30,15 @@ struct TestHttpServer::State {
     std::map<std::string, HttpOverride> overrides;
     std::string folder;
     std::vector<HttpRequestRecord> log;
+    std::map<std::string, int> gets;  // GET requests per path, for HttpOverride::later
+
+    // Waits for the given time or until the server stops; false when it stops.
+    bool pause(std::chrono::milliseconds time)
+    {
+        std::unique_lock lock(mutex);
+        return !stopped.wait_for(lock, time, [&] { return stopping; });
+    }
+    std::function<void(const HttpRequestRecord&)> observer;
 };
 
 namespace {
@@ -81,12 +91,16 @@ bool writeBody(const BodySource& source, std::ifstream* file, uint64_t offset, u
 
 TestHttpServer::TestHttpServer() : state_(std::make_shared<State>()), server_(std::make_unique<httplib::Server>())
 {
+    // A client that gives up mid-body must not end the test process through SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     server_->set_keep_alive_timeout(1);
     server_->set_pre_routing_handler([state = state_](const httplib::Request& req, httplib::Response&) {
-        HttpRequestRecord record{req.method, req.path, {}, req.remote_addr + ":" + std::to_string(req.remote_port)};
+        HttpRequestRecord record{req.method, req.path, {}, req.remote_port};
         for (const auto& [k, v] : req.headers)
             record.headers.emplace(k, v);
         std::lock_guard lock(state->mutex);
+        if (state->observer)
+            state->observer(record);
         state->log.push_back(std::move(record));
         return httplib::Server::HandlerResponse::Unhandled;
     });
@@ -101,6 +115,10 @@ TestHttpServer::TestHttpServer() : state_(std::make_shared<State>()), server_(st
             if (auto it = state->overrides.find(req.path); it != state->overrides.end()) {
                 answer = it->second;
                 overridden = true;
+                if (req.method == "GET" && ++state->gets[req.path] >= 2 && answer.later) {
+                    HttpOverride later = *answer.later;
+                    answer = std::move(later);
+                }
             }
             if (auto it = state->files.find(req.path); it != state->files.end()) {
                 source.text = std::make_shared<const std::string>(it->second);
@@ -119,6 +137,10 @@ TestHttpServer::TestHttpServer() : state_(std::make_shared<State>()), server_(st
                 state->stopped.wait_for(lock, answer.delay, [&] { return state->stopping; });
         }
 
+        if (overridden && req.method == "GET" && answer.getStatus) {
+            res.status = *answer.getStatus;
+            return;
+        }
         if (overridden && answer.status >= 300 && answer.status < 400 && !answer.location.empty()) {
             res.set_redirect(answer.location, answer.status);
             return;
@@ -166,25 +188,43 @@ TestHttpServer::TestHttpServer() : state_(std::make_shared<State>()), server_(st
             return;
         }
 
-        if (source.text && !answer.announcedLength && !dropAfter) {
+        const std::optional<uint64_t> stallAfter = answer.stallAfter;
+        const std::chrono::milliseconds stallFor = answer.stallFor;
+        const std::optional<int> trickle = answer.tricklePerSecond;
+        if (source.text && !answer.announcedLength && !dropAfter && !stallAfter && !trickle) {
             res.set_content(*source.text, "application/octet-stream");  // also right for an empty body
             return;
         }
         const uint64_t announced = answer.announcedLength.value_or(bodySize);
+        // A trickle sends small pieces twenty times a second.
+        const uint64_t piece = trickle ? static_cast<uint64_t>(std::max(1, *trickle / 20)) : kProviderChunk;
+        const auto period = trickle ? std::chrono::milliseconds(1000 * piece / static_cast<uint64_t>(*trickle))
+                                    : std::chrono::milliseconds(0);
+        auto stalled = std::make_shared<bool>(false);
         res.set_content_provider(
             announced, "application/octet-stream",
-            [source, file, bodySize, announced, dropAfter](size_t offset, size_t, httplib::DataSink& sink) {
+            [state, source, file, bodySize, announced, dropAfter, stallAfter, stallFor, piece, period,
+             stalled](size_t offset, size_t, httplib::DataSink& sink) {
                 if (dropAfter && offset >= *dropAfter)
                     return false;  // cut the body short: the connection is closed
+                if (stallAfter && offset >= *stallAfter && !*stalled) {
+                    *stalled = true;
+                    if (!state->pause(stallFor))
+                        return false;
+                }
                 if (offset == 0 && bodySize > announced)
                     return writeBody(source, file.get(), 0, bodySize, sink);  // more than announced
-                uint64_t n = std::min<uint64_t>(announced - offset, kProviderChunk);
+                uint64_t n = std::min<uint64_t>({announced - offset, kProviderChunk, piece});
                 if (dropAfter)
                     n = std::min<uint64_t>(n, *dropAfter - offset);
+                if (stallAfter && offset < *stallAfter)
+                    n = std::min<uint64_t>(n, *stallAfter - offset);
                 if (offset >= bodySize)
                     return false;  // shorter than announced
                 n = std::min<uint64_t>(n, bodySize - offset);
-                return writeBody(source, file.get(), offset, n, sink);
+                if (!writeBody(source, file.get(), offset, n, sink))
+                    return false;
+                return period.count() == 0 || state->pause(period);
             });
     });
 
@@ -251,6 +291,12 @@ void TestHttpServer::setOverride(const std::string& name, HttpOverride answer)
     state_->overrides[pathFor(name)] = std::move(answer);
 }
 
+void TestHttpServer::setRequestObserver(std::function<void(const HttpRequestRecord&)> observer)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->observer = std::move(observer);
+}
+
 void TestHttpServer::clearOverride(const std::string& name)
 {
     std::lock_guard lock(state_->mutex);
@@ -281,17 +327,18 @@ size_t TestHttpServer::count(const std::string& method, const std::string& name)
 
 size_t TestHttpServer::connectionCount() const
 {
-    std::set<std::string> connections;
     std::lock_guard lock(state_->mutex);
+    std::set<int> ports;
     for (const auto& r : state_->log)
-        connections.insert(r.connection);
-    return connections.size();
+        ports.insert(r.remotePort);
+    return ports.size();
 }
 
 void TestHttpServer::clearLog()
 {
     std::lock_guard lock(state_->mutex);
     state_->log.clear();
+    state_->gets.clear();
 }
 
 QString TestHttpServer::deadBaseUrl()
@@ -312,5 +359,37 @@ QString TestHttpServer::deadBaseUrl()
         ::close(fd);
     return QStringLiteral("http://127.0.0.1:%1/assistenza/").arg(port);
 }
+
+DroppingSite::DroppingSite()
+{
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listener_, 0) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+        throw std::runtime_error("dropping site: cannot listen on 127.0.0.1");
+    port_ = ntohs(addr.sin_port);
+    // Connections that are never accepted fill the queue; the kernel then ignores new ones.
+    for (int i = 0; i < 3; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        (void)::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        fillers_.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+DroppingSite::~DroppingSite()
+{
+    for (int fd : fillers_)
+        ::close(fd);
+    if (listener_ >= 0)
+        ::close(listener_);
+}
+
+QString DroppingSite::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/assistenza/").arg(port_); }
 
 }  // namespace testsupport

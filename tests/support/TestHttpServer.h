@@ -2,16 +2,21 @@
 // A real HTTP server on 127.0.0.1 for tests. It listens on a free port from construction to
 // destruction, serves files from an in-memory map and/or a folder, lets a test bend the answer
 // for one path (status, redirect, no length, a body longer or shorter than announced, a dropped
-// connection, a large generated body, a stall), and logs every request it receives.
+// connection, a large generated body, a stall before the answer or in the body, a trickle, a
+// status for GET only, another answer from the second GET on), and logs every request it
+// receives.
 //
 // Paths: a name without a leading "/" lies under the base path "/assistenza/"; a name with a
 // leading "/" is taken as the full request path.
+
+#include "platform/http/Http.h"
 
 #include <QString>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,13 +41,20 @@ struct HttpOverride {
     std::optional<uint64_t> announcedLength;  // Content-Length to send instead of the body's size
     std::optional<uint64_t> dropAfter;      // send this many body bytes, then close the connection
     std::chrono::milliseconds delay{0};     // wait before answering (ends early when the server stops)
+    std::optional<uint64_t> stallAfter;     // send this many body bytes, then stay silent for stallFor
+    std::chrono::milliseconds stallFor{std::chrono::hours(1)};  // (ends early when the server stops)
+    std::optional<int> tricklePerSecond;    // send the body at about this many bytes a second
+    std::optional<int> getStatus;           // GET answers this status without a body; HEAD as usual
+    // From the second GET of this path on, answer like this instead (the length query is the
+    // first GET of a transfer, the body the second).
+    std::shared_ptr<const HttpOverride> later;
 };
 
 struct HttpRequestRecord {
     std::string method;  // "GET", "HEAD", ...
     std::string path;    // request path without the query
     std::map<std::string, std::string> headers;
-    std::string connection;  // the client's address and port: one per connection that the client opened
+    int remotePort = -1;  // tells the connections apart
 };
 
 class TestHttpServer {
@@ -68,12 +80,15 @@ public:
     void setOverride(const std::string& name, HttpOverride answer);
     void clearOverride(const std::string& name);
 
+    // Called on the server's thread as each request arrives, while the client still waits for
+    // the answer (so it may look at what the client shows meanwhile); nullptr removes it.
+    void setRequestObserver(std::function<void(const HttpRequestRecord&)> observer);
+
     std::vector<HttpRequestRecord> requests() const;
     // "HEAD /assistenza/velmarassist.ini", one line per request, in arrival order.
     std::vector<std::string> requestLines() const;
     size_t count(const std::string& method, const std::string& name) const;
-    // The connections that carried the logged requests (a client that keeps its connection
-    // alive sends several requests over one).
+    // The connections that carried at least one request.
     size_t connectionCount() const;
     void clearLog();
 
@@ -93,6 +108,38 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
+};
+
+// A site that drops packets: it listens on 127.0.0.1 with a full accept queue, so that a new
+// connection attempt gets no answer at all (not a refusal) until the client's connect timeout.
+class DroppingSite {
+public:
+    DroppingSite();
+    ~DroppingSite();
+    DroppingSite(const DroppingSite&) = delete;
+    DroppingSite& operator=(const DroppingSite&) = delete;
+    // "http://127.0.0.1:PORT/assistenza/"
+    QString baseUrl() const;
+
+private:
+    int listener_ = -1;
+    std::vector<int> fillers_;
+    int port_ = 0;
+};
+
+// Replaces the HTTP layer's timeouts for one test and puts the old ones back.
+class ScopedTimeouts {
+public:
+    explicit ScopedTimeouts(const platform::http::Timeouts& value) : saved_(platform::http::timeouts())
+    {
+        platform::http::setTimeouts(value);
+    }
+    ~ScopedTimeouts() { platform::http::setTimeouts(saved_); }
+    ScopedTimeouts(const ScopedTimeouts&) = delete;
+    ScopedTimeouts& operator=(const ScopedTimeouts&) = delete;
+
+private:
+    platform::http::Timeouts saved_;
 };
 
 }  // namespace testsupport

@@ -181,6 +181,86 @@ TEST(PeVersion, DamagedFilesGiveTheRightOutcome)
     }
 }
 
+// A tree whose version type holds the given resources; leaf k carries version k.0.0.0 so that
+// the one taken can be told from the others.
+struct VersionEntry {
+    std::u16string name;  // empty: numbered by id
+    std::uint32_t id = 1;
+    std::vector<std::uint32_t> languages;
+};
+
+ResourceNode versionTree(const std::vector<VersionEntry>& entries)
+{
+    ResourceNode type;
+    type.id = 16;
+    std::uint16_t version = 1;
+    for (const VersionEntry& e : entries) {
+        ResourceNode name;
+        name.name = e.name;
+        name.id = e.id;
+        for (std::uint32_t language : e.languages) {
+            ResourceNode leaf;
+            leaf.id = language;
+            leaf.data = makeVersionBlock(makeFixed(version++, 0, 0, 0));
+            name.children.push_back(std::move(leaf));
+        }
+        type.children.push_back(std::move(name));
+    }
+    ResourceNode root;
+    root.children.push_back(std::move(type));
+    return root;
+}
+
+// The major version of the block found, 0 when none.
+int chosenVersion(const ResourceNode& tree, std::uint16_t userLanguage = 0)
+{
+    const PeFile pe = buildPe(tree);
+    services::pe::MemoryByteSource source(pe.bytes.data(), pe.bytes.size());
+    const auto result = services::pe::findFixedFileInfo(source, userLanguage);
+    return result.status == VersionLookup::Found ? int(result.fixed.fileVersionMS >> 16) : 0;
+}
+
+TEST(PeVersion, OnlyTheResourceNumberedOneCounts)
+{
+    struct Case {
+        const char* name;
+        std::vector<VersionEntry> entries;
+        int expected;  // the leaf taken, counted from 1 in the order listed; 0 for none
+    };
+    const Case cases[] = {
+        {"numbered 1", {{u"", 1, {0x409}}}, 1},
+        {"only numbered 2", {{u"", 2, {0x409}}}, 0},
+        {"only a name", {{u"VS_VERSION_INFO", 0, {0x409}}}, 0},
+        {"a name and 2 before 1", {{u"VERSION", 0, {0x409}}, {u"", 2, {0x409}}, {u"", 1, {0x409}}}, 3},
+        {"1 before 3", {{u"", 1, {0x409}}, {u"", 3, {0x409}}}, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chosenVersion(versionTree(c.entries)), c.expected) << c.name;
+}
+
+TEST(PeVersion, LanguageNeutralThenTheUsersThenUsEnglishThenTheFirst)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> languages;
+        std::uint16_t user;
+        int expected;  // the language taken, counted from 1 in the order listed
+    };
+    const Case cases[] = {
+        {"neutral wins even listed last", {0x409, 0x407, 0x410, 0x000}, 0x410, 4},
+        {"the user's language", {0x407, 0x409, 0x410}, 0x410, 3},
+        {"the user's language in another country", {0x407, 0x409, 0x810}, 0x410, 3},
+        {"the user's own country first", {0x407, 0x810, 0x410}, 0x410, 3},
+        {"English and German for an Italian user: English", {0x407, 0x409}, 0x410, 2},
+        {"neither: the first listed", {0x407, 0x40C}, 0x410, 1},
+        {"no user language: US English", {0x407, 0x409}, 0, 2},
+        {"a German user", {0x409, 0x407}, 0x407, 2},
+        {"British English is not US English", {0x407, 0x809}, 0x410, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chosenVersion(versionTree({{u"", 1, c.languages}}), c.user), c.expected) << c.name;
+}
+
 TEST(PeVersion, FilesThatAreNoExecutablesHaveNoVersionResource)
 {
     const std::string text = "[velmarassist]\r\nversione=4.0.0\r\n";

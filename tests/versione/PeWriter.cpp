@@ -180,7 +180,7 @@ ResourceNode standardTree(const std::vector<std::uint8_t>& block,
     ResourceNode root;
     root.children.push_back(dir(0, {dir(1, {leaf(0x409, {1, 2, 3, 4})})}, u"MUI"));
     root.children.push_back(dir(3, {dir(1, {leaf(0x409, std::vector<std::uint8_t>(40, 0))})}));
-    root.children.push_back(dir(16, {dir(1, {leaf(0x410, block, true), leaf(0x409, decoy)}),
+    root.children.push_back(dir(16, {dir(0, {leaf(0x409, decoy)}, u"VERSION"), dir(1, {leaf(0x410, block, true)}),
                                      dir(2, {leaf(0x409, decoy)})}));
     return root;
 }

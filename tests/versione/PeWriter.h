@@ -31,8 +31,8 @@ FixedFileInfo makeFixed(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::
 std::vector<std::uint8_t> makeVersionBlock(const FixedFileInfo& fixed, bool narrow = false);
 
 // The usual tree: an icon type (3) and a named type before the version type (16); the version type
-// holds two names, the first with two languages. The first name's first language carries `block`
-// and is marked; the other two carry `decoy`.
+// holds a resource named "VERSION" and the resources numbered 1 and 2, each in one language. The
+// one numbered 1 (Italian) carries `block` and is marked; the other two carry `decoy`.
 ResourceNode standardTree(const std::vector<std::uint8_t>& block,
                           const std::vector<std::uint8_t>& decoy);
 

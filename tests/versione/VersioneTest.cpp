@@ -1,6 +1,7 @@
 // The version reader as the tool launch uses it: the texts of the record, and ReadFileVersion
 // on real files with its three messages.
 
+#include "NeWriter.h"
 #include "PeWriter.h"
 
 #include "platform/Messages.h"
@@ -161,6 +162,51 @@ TEST_F(ReadFileVersionTest, ProgramsAndDriversGiveTheirFullRecord)
     driver.fileFlags = 0x20;
     const FileVersionRecord expectedDriver{"1.0", "2.1.35.7", "2.1.35.7", "Special", "Unknown", "Driver", "Network drv"};
     EXPECT_EQ(read(write("net.sys", buildVersionedPe(driver, {.pe64 = true, .library = true}).bytes)), expectedDriver);
+}
+
+TEST_F(ReadFileVersionTest, SixteenBitProgramsGiveTheirRecord)
+{
+    FixedFileInfo tool = makeFixed(3, 10, 0, 1);
+    tool.fileOS = 0x00010001;
+    const FileVersionRecord expected{"1.0", "3.10.0.1", "3.10.0.1", "", "DOS-Win16", "App", ""};
+    EXPECT_EQ(read(write("tool16.exe", buildVersionedNe(tool).bytes)), expected);
+}
+
+TEST_F(ReadFileVersionTest, ResourceInSeveralLanguagesIsReadInTheUsersLanguage)
+{
+    // English 2.0.0.0 and German 3.0.0.0, as some tools ship them: an Italian or French user gets
+    // the English one, a German user the German one.
+    ResourceNode version;
+    version.id = 1;
+    for (const auto& [language, major] : {std::pair{0x407u, 3}, {0x409u, 2}}) {
+        ResourceNode leaf;
+        leaf.id = language;
+        leaf.data = makeVersionBlock(makeFixed(static_cast<std::uint16_t>(major), 0, 0, 0));
+        version.children.push_back(leaf);
+    }
+    ResourceNode type;
+    type.id = 16;
+    type.children.push_back(version);
+    ResourceNode root;
+    root.children.push_back(type);
+    const QString path = write("bilingual.exe", buildPe(root).bytes);
+    const std::pair<std::uint16_t, const char*> cases[] = {
+        {0x410, "2.0.0.0"}, {0x40C, "2.0.0.0"}, {0x407, "3.0.0.0"}, {0xC07, "3.0.0.0"}, {0, "2.0.0.0"}};
+    for (const auto& [language, expected] : cases) {
+        platform::MessageRecorder recorder;
+        EXPECT_EQ(services::ReadFileVersion(path, language).FileVersion, QString::fromLatin1(expected))
+            << std::hex << language;
+    }
+}
+
+TEST(UserLanguage, LocalesGiveTheirLanguageIdentifiers)
+{
+    const std::pair<const char*, std::uint16_t> cases[] = {
+        {"it_IT", 0x410}, {"it_CH", 0x810}, {"en_US", 0x409}, {"en_GB", 0x809}, {"de_DE", 0x407},
+        {"de_AT", 0xC07}, {"fr_FR", 0x40C}, {"fr_CA", 0xC0C}, {"pt_BR", 0x416}, {"C", 0},
+    };
+    for (const auto& [name, id] : cases)
+        EXPECT_EQ(services::LanguageIdOf(QLocale(QString::fromLatin1(name))), id) << name;
 }
 
 TEST_F(ReadFileVersionTest, PathsWithAccentsAndBlanks)

@@ -1,16 +1,20 @@
 // Draws the window background pictures and the program's icon set:
 //   form1_background.jpg  409 x 402  main window: logo and name over a green band, the
-//                                    welcome text in green, three white panels for the buttons
+//                                    welcome text in green with the support telephone number,
+//                                    three white panels for the buttons
 //   form2_background.jpg  313 x 386  acceptance dialog: red heading, the clause, and the words
 //                                    beside the check box
 //   velmar.ico                       13 images: 32, 16 at 4 bits; 48, 32, 16 at 8 bits;
 //                                    256, 64, 48, 40, 32, 24, 20, 16 at 32 bits
-// Usage: make_pictures <output folder>. The output is the same on every run with the same fonts.
-#include "velmar_config.h"
-
+// Usage:
+//   make_pictures main-window <file.jpg> <support phone>   the main window's picture; the build
+//                                                           makes it from its phone setting
+//   make_pictures <output folder>                          the acceptance picture and the icons
+// The output is the same on every run with the same fonts and arguments.
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -86,7 +90,7 @@ void drawHtml(QPainter& p, const QRectF& box, const QString& html, const QFont& 
     p.restore();
 }
 
-QImage mainWindowPicture()
+QImage mainWindowPicture(const QString& supportPhone)
 {
     QImage image(409, 402, QImage::Format_RGB32);
     image.fill(kGround);
@@ -112,7 +116,7 @@ QImage mainWindowPicture()
     p.drawText(QRect(16, 60, 377, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ASSISTENZA REMOTA"));
 
     // welcome text, the wording the start-up writes into the hidden label
-    const QString phone = QString::fromUtf8(velmar::config::kSupportPhone).toHtmlEscaped();
+    const QString phone = supportPhone.toHtmlEscaped();
     const QString html =
         QStringLiteral("<div style='color:#00833F'>"
                        "<p style='font-size:14.5px; font-weight:bold; margin-bottom:10px'>"
@@ -312,16 +316,30 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("resources");
+    const QStringList args = app.arguments().mid(1);
+
+    if (!args.isEmpty() && args.first() == QLatin1String("main-window")) {
+        if (args.size() != 3) {
+            std::fprintf(stderr, "usage: make_pictures main-window <file.jpg> <support phone>\n");
+            return EXIT_FAILURE;
+        }
+        QDir().mkpath(QFileInfo(args[1]).path());
+        if (!mainWindowPicture(args[2]).save(args[1], "jpeg", 92)) {
+            std::fprintf(stderr, "make_pictures: could not write %s\n", qPrintable(args[1]));
+            return EXIT_FAILURE;
+        }
+        return EXIT_SUCCESS;
+    }
+
+    const QString folder = args.isEmpty() ? QStringLiteral("resources") : args.first();
     QDir().mkpath(folder);
     const QDir dir(folder);
-    bool ok = mainWindowPicture().save(dir.filePath("form1_background.jpg"), "jpeg", 92);
-    ok = acceptancePicture().save(dir.filePath("form2_background.jpg"), "jpeg", 92) && ok;
+    bool ok = acceptancePicture().save(dir.filePath("form2_background.jpg"), "jpeg", 92);
     ok = writeFile(dir.filePath("velmar.ico"), iconFile()) && ok;
     if (!ok) {
         std::fprintf(stderr, "make_pictures: could not write into %s\n", qPrintable(folder));
         return EXIT_FAILURE;
     }
-    std::printf("wrote form1_background.jpg, form2_background.jpg, velmar.ico into %s\n", qPrintable(folder));
+    std::printf("wrote form2_background.jpg, velmar.ico into %s\n", qPrintable(folder));
     return EXIT_SUCCESS;
 }

@@ -2,7 +2,7 @@
 //   button_gallery [output.png]      (default docs/gallery.png)
 // Rows are styles, columns states; the faces are the control's own off-screen renderings.
 
-#include "controls/button/LauncherLook.h"
+#include "launcher/LauncherLook.h"
 #include "tests/button/ButtonProbe.h"
 
 #include <QApplication>
@@ -39,7 +39,7 @@ QImage render(const Row& row, const State& state)
     uxButtons_H button;
     button.resize(89, 41);
     if (row.launcherLook) {
-        ApplyLauncherButtonLook(button, row.style, true);
+        launcher::ApplyLauncherButtonLook(button, row.style, true);
     } else {
         button.setButtonStyle(row.style);
     }

@@ -2,11 +2,12 @@
 
 #include "tests/button/ButtonProbe.h"
 
-#include "controls/button/LauncherLook.h"
+#include "launcher/LauncherLook.h"
 
 #include <gtest/gtest.h>
 
 using namespace ux;
+using launcher::ApplyLauncherButtonLook;
 using Probe = uxButtonsProbe;
 
 namespace {
@@ -22,7 +23,7 @@ TEST(LauncherLookTest, WindowsSettingsThroughTheProperties)
         button.resize(89, 41);
         const int drawn = button.FaceDrawCount();
         ApplyLauncherButtonLook(button, c.style, c.bold);
-        EXPECT_LE(button.FaceDrawCount(), drawn + 2);  // ForeColor's own drawing, then one for the rest
+        EXPECT_EQ(button.FaceDrawCount(), drawn + 1);  // one batch, drawn once
         EXPECT_EQ(button.ButtonStyle(), c.style);
         EXPECT_EQ(button.CaptionAlign(), AlignCenter);
         EXPECT_EQ(button.Font().family(), QStringLiteral("Arial"));

@@ -1,11 +1,12 @@
-#include "controls/button/LauncherLook.h"
+#include "launcher/LauncherLook.h"
 
 #include "controls/button/uxButtons_H.h"
 
-namespace ux {
+namespace launcher {
 
 void ApplyLauncherButtonLook(uxButtons_H& button, int style, bool bold)
 {
+    using namespace ux;
     constexpr OleColor kGreen = 0x003F8300;
     constexpr OleColor kWhite = 0x00FFFFFF;
     constexpr OleColor kBrightGreen = 0x0000C000;
@@ -14,11 +15,10 @@ void ApplyLauncherButtonLook(uxButtons_H& button, int style, bool bold)
     font.setPointSizeF(9.75);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
 
-    // ForeColor's setter ends any delay, so it goes first; the rest is drawn once at the end.
-    // The hover colours are set after the colours they would follow, and both locks last, so
-    // the chosen hover colours stay.
-    button.setForeColor(kWhite);
+    // One batch, drawn once at the end. The hover colours are set after the colours they would
+    // follow, and both locks last, so the chosen hover colours stay.
     button.DelayDrawing(true);
+    button.setForeColor(kWhite);
     button.setButtonStyle(style);
     button.setMode(ModeCommand);
     button.setValue(false);
@@ -33,4 +33,4 @@ void ApplyLauncherButtonLook(uxButtons_H& button, int style, bool bold)
     button.DelayDrawing(false);
 }
 
-}  // namespace ux
+}  // namespace launcher

@@ -1,0 +1,134 @@
+#include "launcher/ToolLaunch.h"
+
+#include "launcher/LauncherState.h"
+#include "launcher/ToolFile.h"
+#include "launcher/ToolTransfers.h"
+#include "platform/Files.h"
+#include "platform/Messages.h"
+#include "platform/Shell.h"
+#include "services/Download.h"
+#include "services/SiteUrl.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace launcher {
+namespace {
+
+// A transfer in progress and the window it belongs to. Transfers nest (a click handled during
+// one transfer's event pass may start another), so they are kept as a stack.
+struct RunningTransfer {
+    const QWidget* window = nullptr;
+    bool stopped = false;
+};
+
+std::vector<RunningTransfer*>& runningTransfers()
+{
+    static std::vector<RunningTransfer*> transfers;
+    return transfers;
+}
+
+class TransferRegistration {
+public:
+    explicit TransferRegistration(const QWidget* window)
+    {
+        entry.window = window;
+        runningTransfers().push_back(&entry);
+    }
+    ~TransferRegistration() { std::erase(runningTransfers(), &entry); }
+    TransferRegistration(const TransferRegistration&) = delete;
+    TransferRegistration& operator=(const TransferRegistration&) = delete;
+
+    RunningTransfer entry;
+};
+
+quintptr handleOf(QWidget* window) { return window ? quintptr(window->winId()) : 0; }
+
+}  // namespace
+
+void StopTransfersOf(const QWidget* window)
+{
+    for (RunningTransfer* transfer : runningTransfers()) {
+        if (transfer->window == window)
+            transfer->stopped = true;
+    }
+}
+
+void StartOrOpen(const QString& path, QWidget* owner)
+{
+    if (platform::isNativeProgram(path)) {
+        platform::setOwnerOnlyFile(path, true);
+        platform::shell().startProgram(path, {});
+        return;
+    }
+    // As the desktop would: a file that is not a program of this system is opened with the
+    // application for its type, never run, so it carries no execute right either.
+    platform::setOwnerOnlyFile(path, false);
+    platform::shell().open(handleOf(owner), QStringLiteral("open"), path, platform::SwShow);
+}
+
+LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, const QString& expectedSha256)
+{
+    // Only a plain file name may come from the configuration: anything else could make the
+    // launcher request, write or start something outside the data folder.
+    if (!IsPlainFileName(fileName)) {
+        platform::showMessage(kNotOnServerMessage);
+        return LaunchResult::NotOnServer;
+    }
+    // Without a site there is no address to ask: a name alone must never become a host.
+    if (BaseUrl.isEmpty()) {
+        platform::showMessage(kNoSiteMessage);
+        return LaunchResult::NoSite;
+    }
+    const QString url = services::FileUrl(BaseUrl, fileName);
+    bool onServer = false;
+    {
+        Hourglass wait;
+        onServer = HttpExists(url);
+    }
+    if (!onServer) {
+        platform::showMessage(kNotOnServerMessage);
+        return LaunchResult::NotOnServer;
+    }
+
+    // The window may close, and even go, while the transfer lets events run.
+    const QPointer<QWidget> owner(window.window);
+    const auto windowGone = [&owner, &window] { return window.window != nullptr && owner.isNull(); };
+    const QString localPath = LocalPath(fileName);
+    ToolDownload::Outcome outcome;
+    {
+        ToolTransferScope transfer;
+        TransferRegistration registration(window.window);
+        ToolDownload download(localPath, expectedSha256);
+        services::TransferResult result;
+        {
+            BusyDisplay busy(window.label3, window.shape1, window.shape2, window.label4);
+            services::TransferOptions options;
+            // Asked after every event pass; once it answers true the sink is not touched again.
+            options.cancelled = [&registration, &windowGone] { return registration.entry.stopped || windowGone(); };
+            result = download.Run(url, *window.sink, options);
+        }
+        if (result == services::TransferResult::Cancelled || registration.entry.stopped || windowGone())
+            return LaunchResult::Cancelled;
+        outcome = download.Install(result);
+    }
+
+    switch (outcome) {
+    case ToolDownload::Outcome::NotIntact:
+        platform::showMessage(kToolNotIntactMessage);
+        return LaunchResult::NotIntact;
+    case ToolDownload::Outcome::Failed:
+        platform::showMessage(kDownloadFailedMessage);
+        return LaunchResult::Failed;
+    case ToolDownload::Outcome::Fresh:
+    case ToolDownload::Outcome::Previous:
+        break;
+    }
+    StartOrOpen(localPath, owner);
+    return LaunchResult::Started;
+}
+
+}  // namespace launcher

@@ -1,0 +1,112 @@
+#pragma once
+// One HTTP request and its response, driven by our own loop on a multi handle of its own:
+// the loop waits for the network in short slices, runs the caller's wait pass between them,
+// and keeps the pace check. libcurl's callbacks only record what arrives; every decision is
+// taken here, outside them.
+
+#include "platform/http/Http.h"
+#include "platform/http/Pace.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::http {
+
+struct EasyDeleter {
+    void operator()(CURL* h) const { curl_easy_cleanup(h); }
+};
+struct MultiDeleter {
+    void operator()(CURLM* h) const { curl_multi_cleanup(h); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+class Exchange {
+public:
+    enum class Purpose {
+        Head,     // a HEAD request: the status is all
+        Headers,  // a GET whose headers are all that is needed; it stops before the body
+        Body,     // a GET whose body is read through next()
+    };
+
+    // What the final response's headers said.
+    struct Response {
+        long status = 0;
+        int64_t length = -1;   // the one Content-Length announced; -1 for none or no single one
+        std::string location;  // the Location header as sent
+    };
+
+    Exchange(Purpose purpose, WaitPass whileWaiting);
+    ~Exchange();
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
+
+    // Sends a request for url (replacing any earlier one of this exchange) and waits for the
+    // final response's headers. With the Body purpose, a body that is not wanted (a status
+    // other than 2xx, or a length other than expectedLength when that is >= 0) is not
+    // received. False when no response arrived.
+    bool begin(const std::string& url, int64_t expectedLength = -1);
+    const Response& response() const { return response_; }
+
+    // The next block of the body, of up to size bytes, in place in the exchange's buffer:
+    // full unless the body ends or fails first. 0 at the end of the body, -1 on failure.
+    std::ptrdiff_t next(const char** data, std::size_t size);
+
+    // Ends the request; its connection is closed with the exchange.
+    void end();
+
+private:
+    static constexpr std::size_t kWindow = 1024 * 1024;
+    static constexpr std::size_t kReceiveChunk = 256 * 1024;
+
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    static size_t onBody(char* data, size_t size, size_t count, void* self);
+    static int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* self);
+    static int onCloseSocket(void* self, curl_socket_t socket);
+
+    // Whether bytes wait unread on this connection after a complete body.
+    bool moreOnConnection(curl_socket_t socket) const;
+
+    void headerLine(const char* data, size_t size);
+    bool bodyWanted() const;
+    // Runs the request until headers (or, with needBytes > 0, that many buffered body bytes)
+    // have arrived or it has ended.
+    void drive(std::size_t needBytes);
+    void finish(CURLcode result);
+    std::size_t available() const { return buffer_.size() - readPos_; }
+
+    Purpose purpose_;
+    WaitPass whileWaiting_;
+    std::unique_ptr<CURL, EasyDeleter> easy_;
+    std::unique_ptr<CURLM, MultiDeleter> multi_;
+    std::unique_ptr<curl_slist, ListDeleter> headers_;
+    bool attached_ = false;
+    Pace pace_;
+
+    // The request under way.
+    int64_t expected_ = -1;
+    Response response_;
+    bool headersDone_ = false;
+    bool conflictingLength_ = false;
+    bool transferEncoded_ = false;
+    bool stoppedOnPurpose_ = false;  // we ended it after the headers: not a failure
+    bool overrun_ = false;           // more body than announced or expected
+    bool paused_ = false;
+    bool done_ = false;
+    bool failed_ = false;
+    int64_t bodyReceived_ = 0;   // body bytes as they came off the connection
+    int64_t bodyDelivered_ = 0;  // body bytes taken into the buffer
+    bool plainHttp_ = false;     // not TLS: unread bytes on the socket are the server's own
+    bool unreadAtClose_ = false;
+    std::vector<char> buffer_;
+    std::size_t readPos_ = 0;
+};
+
+}  // namespace platform::http
