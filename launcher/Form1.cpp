@@ -11,6 +11,7 @@
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
+#include "platform/http/Http.h"
 #include "services/Authenticity.h"
 #include "services/Download.h"
 #include "services/SiteUrl.h"
@@ -133,6 +134,9 @@ void Form1::Form_Load()
 {
     using namespace launcher;
     const QString folderSuffix = platform::kPathSeparator + QStringLiteral("Velmarassist");
+    // The probes, the length query and the configuration's transfer go to one site: they
+    // share one kept-alive connection, closed when the sequence ends.
+    platform::http::KeepAlive keepAlive;
 
     // Choose the site: the primary one, else the fallback, else none.
     IniFileName = QStringLiteral("velmarassist.ini");

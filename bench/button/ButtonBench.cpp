@@ -1,69 +1,191 @@
-// One full redraw of a main-window button (89 x 41, highlight frame, vertical gradient, bold
-// caption) beside QPushButton::render of a button of the same size, in the same run. The
-// ratio of the two times (medians with --benchmark_repetitions) is printed at the end.
+// The button control against Qt's own push button, like for like, in each of the eight styles:
+// both widgets 89 x 41, caption "HELP" in bold Arial 9.75 pt, painted through QWidget::render
+// into the same QImage.
+//
+//   Redraw/<style>  one full redraw of each (our render runs the whole face pipeline, as the
+//                   platform's paint of an exposed button does)
+//   Hover/<style>   the pointer enters and leaves: both hover redraws and both paints of each
+//   Breakdown/RasterOnly/<style>
+//                   a breakdown, not a like-for-like figure: only our face rendered into the
+//                   off-screen surface and handed to the window (Refresh), no paint at all,
+//                   against the same QPushButton::render
+//
+// Both sides alternate inside every iteration (a batch of ours, then a batch of Qt's), so both
+// see the same machine load. Counters: "ratio" of the wall times, "cpu_ratio" of the thread's
+// CPU times, "ours_us" and "qt_us" per operation. With --benchmark_repetitions the medians of
+// the repetitions are the figures to read.
 
+#include "controls/button/modUxTimer.h"
 #include "controls/button/uxButtons_H.h"
 #include "launcher/LauncherLook.h"
+#include "platform/Cursor.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QImage>
-#include <QPainter>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <chrono>
 #include <cstdlib>
-#include <map>
-#include <string>
+#include <ctime>
+#include <functional>
 
 namespace {
 
-void BM_uxButtonsRedraw(benchmark::State& state)
-{
-    uxButtons_H button;
-    button.resize(89, 41);
-    launcher::ApplyLauncherButtonLook(button, ux::StyleHighlightFrame, true);
-    button.setCaption(QStringLiteral("HELP"));
-    for (auto _ : state) {
-        button.Refresh();  // renders the whole face and copies it to the window's image
-        benchmark::DoNotOptimize(button.WindowImage().constBits());
-    }
-}
-BENCHMARK(BM_uxButtonsRedraw);
+constexpr int kW = 89, kH = 41;
+constexpr int kBatch = 32;  // operations of one side between two switches
 
-void BM_QPushButtonRender(benchmark::State& state)
+const char* const kStyleNames[] = {"Classic",  "FramedBevel", "RoundedBlue", "HighlightFrame",
+                                   "ThinEdge", "Flat",        "SoftBevel",   "RoundedBlack"};
+
+QFont captionFont()
 {
-    QPushButton button(QStringLiteral("HELP"));
-    button.resize(89, 41);
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(9.75);
     font.setBold(true);
-    button.setFont(font);
-    button.ensurePolished();
-    QImage target(89, 41, QImage::Format_RGB32);
-    for (auto _ : state) {
-        button.render(&target);
-        benchmark::DoNotOptimize(target.constBits());
-    }
+    return font;
 }
-BENCHMARK(BM_QPushButtonRender);
 
-// Keeps the mean time of each benchmark so that the ratio can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+// A main-window button in the given style, as the launcher's windows make them.
+void setUpOurs(uxButtons_H& button, int style)
+{
+    button.resize(kW, kH);
+    launcher::ApplyLauncherButtonLook(button, style, true);
+    button.setCaption(QStringLiteral("HELP"));
+}
+
+void setUpQt(QPushButton& button)
+{
+    button.setText(QStringLiteral("HELP"));
+    button.resize(kW, kH);
+    button.setFont(captionFont());
+    button.ensurePolished();
+}
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+struct Clock {
+    double wall = 0, cpu = 0;
+    void run(const std::function<void()>& op)
     {
-        // The median of repeated runs when there are repetitions, else the single run.
-        for (const Run& run : runs) {
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((single || median) && run.iterations > 0)
-                times[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-        }
-        ConsoleReporter::ReportRuns(runs);
+        const double c0 = threadCpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBatch; ++i)
+            op();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpu += threadCpuSeconds() - c0;
     }
-    std::map<std::string, std::pair<double, double>> times;  // real, CPU
 };
+
+// Runs both sides alternately and reports their ratio.
+void compare(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& qt,
+             const std::function<void()>& tidy = {})
+{
+    Clock a, b;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        if (oursFirst) {
+            a.run(ours);
+            b.run(qt);
+        } else {
+            b.run(qt);
+            a.run(ours);
+        }
+        oursFirst = !oursFirst;
+        if (tidy) {
+            state.PauseTiming();
+            tidy();
+            state.ResumeTiming();
+        }
+    }
+    const double n = double(state.iterations()) * kBatch;
+    state.counters["ours_us"] = a.wall / n * 1e6;
+    state.counters["qt_us"] = b.wall / n * 1e6;
+    state.counters["ratio"] = b.wall > 0 ? a.wall / b.wall : 0;
+    state.counters["cpu_ratio"] = b.cpu > 0 ? a.cpu / b.cpu : 0;
+}
+
+void BM_Redraw(benchmark::State& state)
+{
+    uxButtons_H ours;
+    setUpOurs(ours, int(state.range(0)));
+    QPushButton qt;
+    setUpQt(qt);
+    QImage target(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    // Neither widget is shown, so each render paints the whole face anew.
+    compare(
+        state, [&] { ours.render(&target); }, [&] { qt.render(&target); });
+    benchmark::DoNotOptimize(target.constBits());
+}
+
+// The pointer enters the button and leaves it again. Ours: the move that starts the hover
+// (timer and redraw), the paint that shows it, the timer tick that finds the pointer gone
+// (redraw), the paint that shows that. Qt's: the enter and leave events with the pointer state
+// the application would set, each followed by its paint.
+void BM_Hover(benchmark::State& state)
+{
+    platform::FakeCursor cursor;
+    uxButtons_H ours;
+    setUpOurs(ours, int(state.range(0)));
+    QPushButton qt;
+    setUpQt(qt);
+    qt.setAttribute(Qt::WA_Hover);
+    // Shown, as on screen: a hover redraw draws the face and the paint only shows it.
+    ours.show();
+    qt.show();
+    QApplication::processEvents();
+    QImage target(kW, kH, QImage::Format_ARGB32_Premultiplied);
+
+    const QPointF centre(kW / 2.0, kH / 2.0);
+    auto oursHover = [&] {
+        cursor.placeOver(&ours);
+        ours.NotifyMouseMove(0, 0, float(centre.x()), float(centre.y()));
+        ours.render(&target);
+        cursor.placeOver(nullptr);
+        modUxTimer::FireTimer(&ours, modUxTimer::HoverTimerId);
+        ours.render(&target);
+    };
+    auto qtHover = [&] {
+        qt.setAttribute(Qt::WA_UnderMouse, true);
+        QEnterEvent enter(centre, centre, qt.mapToGlobal(centre));
+        QApplication::sendEvent(&qt, &enter);
+        QHoverEvent hoverEnter(QEvent::HoverEnter, centre, qt.mapToGlobal(centre), QPointF(-1, -1));
+        QApplication::sendEvent(&qt, &hoverEnter);
+        qt.render(&target);
+        qt.setAttribute(Qt::WA_UnderMouse, false);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&qt, &leave);
+        QHoverEvent hoverLeave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1), centre);
+        QApplication::sendEvent(&qt, &hoverLeave);
+        qt.render(&target);
+    };
+    // Queued window updates and the stopped timers' deletion, outside the timed part.
+    auto tidy = [] { QApplication::processEvents(); };
+    compare(state, oursHover, qtHover, tidy);
+    benchmark::DoNotOptimize(target.constBits());
+}
+
+void BM_RasterOnly(benchmark::State& state)
+{
+    uxButtons_H ours;
+    setUpOurs(ours, int(state.range(0)));
+    QPushButton qt;
+    setUpQt(qt);
+    QImage target(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    compare(
+        state,
+        [&] {
+            ours.Refresh();
+            benchmark::DoNotOptimize(ours.WindowImage().constBits());
+        },
+        [&] { qt.render(&target); });
+}
 
 }  // namespace
 
@@ -72,14 +194,20 @@ int main(int argc, char** argv)
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    for (int s = 0; s < 8; ++s) {
+        const auto suffix = std::string("/") + kStyleNames[s];
+        benchmark::RegisterBenchmark(("Redraw" + suffix).c_str(), BM_Redraw)->Arg(s)->MinTime(0.3);
+    }
+    for (int s = 0; s < 8; ++s) {
+        const auto suffix = std::string("/") + kStyleNames[s];
+        benchmark::RegisterBenchmark(("Hover" + suffix).c_str(), BM_Hover)->Arg(s)->MinTime(0.3);
+    }
+    for (int s = 0; s < 8; ++s) {
+        const auto suffix = std::string("/") + kStyleNames[s];
+        benchmark::RegisterBenchmark(("Breakdown/RasterOnly" + suffix).c_str(), BM_RasterOnly)->Arg(s)->MinTime(0.3);
+    }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.times.find("BM_uxButtonsRedraw");
-    const auto qt = reporter.times.find("BM_QPushButtonRender");
-    if (ours != reporter.times.end() && qt != reporter.times.end() && qt->second.first > 0 && qt->second.second > 0)
-        std::printf("ratio uxButtons_H redraw / QPushButton::render: real time %.3f, CPU time %.3f\n",
-                    ours->second.first / qt->second.first, ours->second.second / qt->second.second);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

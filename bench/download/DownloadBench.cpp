@@ -1,5 +1,5 @@
 // DownloadFile of a 64 MiB file from a server on 127.0.0.1, beside a plain libcurl transfer of
-// the same file to disk in the same run. The launcher's transfer runs as in the window: the
+// the same file to disk in the same run, with the same receive and write buffer sizes. The launcher's transfer runs as in the window: the
 // main window's progress sink on a shown busy display, one event pass per 4096-byte block.
 //
 // Figures: time per transfer for each; "ratio" = DownloadFile time / plain time, measured
@@ -59,12 +59,18 @@ size_t toFile(char* data, size_t size, size_t count, void* file)
     return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
 }
 
-// The baseline: one libcurl easy transfer straight into a file.
+// The baseline: one libcurl easy transfer straight into a file, with the same buffers as
+// DownloadFile: 256 KiB receive chunks from libcurl and a 256 KiB stdio write buffer.
+constexpr long kReceiveBuffer = 256 * 1024;
+constexpr size_t kWriteBuffer = 256 * 1024;
+
 void plainCurlTransfer(const std::string& url, const std::string& path)
 {
     std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::setvbuf(f, nullptr, _IOFBF, kWriteBuffer);
     CURL* h = curl_easy_init();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, kReceiveBuffer);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, toFile);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, f);
     curl_easy_perform(h);

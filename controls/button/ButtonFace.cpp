@@ -5,6 +5,7 @@
 #include "controls/button/uxButtons_H.h"
 #include "platform/raster/Painter.h"
 #include "platform/raster/Text.h"
+#include "platform/raster/TextLayout.h"
 
 using namespace ux;
 
@@ -65,14 +66,20 @@ void uxButtons_H::DrawEdges(EdgePointArray& p, EdgeColorArray& colours, int oute
 
 void uxButtons_H::DrawCaptionText(const ux::RectL& rect)
 {
-    QString text = caption;
-    text.replace(QLatin1String("||"), QLatin1String("\r\n"));
+    // The caption's lines and glyphs are laid out once and kept until the caption, the font,
+    // the alignment or the width changes.
+    if (caption != captionLayoutSource) {
+        captionLayoutSource = caption;
+        captionLayoutText = caption;
+        captionLayoutText.replace(QLatin1String("||"), QLatin1String("\r\n"));
+    }
     unsigned format = raster::dt::Center;
     if (captionAlign == AlignLeft)
         format = raster::dt::Left;
     else if (captionAlign == AlignRight)
         format = raster::dt::Right;
-    raster::drawText(*surfaceDC, text, rect, format | raster::dt::WordBreak);
+    captionLayout.prepare(surfaceDC->font(), captionLayoutText, format | raster::dt::WordBreak, rect.width());
+    captionLayout.draw(*surfaceDC, rect);
 }
 
 void uxButtons_H::DrawCaption(ux::RgbValue& fillColor, qint32& textColor, bool shiftContent, bool& noDisabledShade)

@@ -4,10 +4,13 @@
 
 #include "controls/button/ButtonColors.h"
 #include "controls/button/uxButtons_H.h"
+#include "platform/raster/Bands.h"
 #include "platform/raster/Painter.h"
 
 #include <QPainter>
 #include <QResizeEvent>
+
+#include <cstring>
 
 using namespace ux;
 
@@ -103,8 +106,21 @@ void uxButtons_H::UpdateSurface(bool create)
         }
         return;
     }
-    if (surfaceDC)
-        windowDC.setBitmap(surfaceDC->bitmap());  // the pixels are shared until the window draws on them
+    if (!surfaceDC)
+        return;
+    // The window keeps pixels of its own: the face is copied into them, so that neither image
+    // is ever shared and the next redraw draws into the surface without copying it first.
+    const QImage& face = surfaceDC->bitmap().image();
+    QImage& shown = windowDC.bitmap().image();
+    if (shown.size() != face.size() || shown.format() != face.format() ||
+        windowDC.bitmap().format() != surfaceDC->bitmap().format()) {
+        raster::Bitmap copy = surfaceDC->bitmap();
+        copy.image().detach();
+        windowDC.setBitmap(std::move(copy));
+        return;
+    }
+    if (!face.isNull())
+        std::memcpy(shown.bits(), face.constBits(), std::size_t(face.sizeInBytes()));
 }
 
 void uxButtons_H::HandleResize()
@@ -157,11 +173,20 @@ void uxButtons_H::DrawBackground(ux::RgbValue& fill, int& faceState, int& level,
         return;
     }
     if (buttonStyle == StyleRoundedBlue && (isEnabled() || mode != ModeCommand)) {
-        // A vertical shading from the fill colour to 25 levels darker at the bottom.
+        // A vertical shading from the fill colour to 25 levels darker at the bottom, one colour
+        // per row (the row below the last one is outside the surface; its colour is the one
+        // left selected).
+        RgbValue colour = chosen;
+        lineColours.resize(std::size_t(std::max(h, 0)));
         for (int i = 0; i <= h; ++i) {
             const int shift = h > 0 ? int(std::lround(-25.0 * i / h)) : 0;
-            DrawRect(0, i, w, i + 1, ShiftColor(chosen, shift, true), -1);
+            colour = ShiftColor(chosen, shift, true);
+            if (i < h)
+                lineColours[std::size_t(i)] = toRaster(colour);
         }
+        if (surfaceDC && h > 0 && w > 0)
+            raster::fillLines(*surfaceDC, raster::Rect{0, 0, w, h}, lineColours, false);
+        SetPenBrush(true, 0, colour, true, 1, 0);
         return;
     }
     DrawRect(0, 0, w, h, chosen, -1);
@@ -213,7 +238,7 @@ void uxButtons_H::DrawGradient(ux::RgbValue fromColor, ux::RgbValue toColor)
     const int w = InnerWidth();
     const int h = InnerHeight();
     const int size = alongX ? w : h;
-    if (size <= 0)
+    if (size <= 0 || !surfaceDC)
         return;
     const int screen = alongX ? screenPixels.width() : screenPixels.height();
     // Controls spanning more than a quarter of the screen use bands two pixels wide.
@@ -224,16 +249,22 @@ void uxButtons_H::DrawGradient(ux::RgbValue fromColor, ux::RgbValue toColor)
         return;
     rampBuffer.resize(std::size_t(bands));
     BuildColorRamp(rampBuffer, fromColor, toColor);
-    raster::Rect band = alongX ? raster::Rect{0, 0, step, h} : raster::Rect{0, 0, w, step};
+    // Band i covers pixel lines i * step to i * step + step - 1; the lines are filled in one
+    // pass, each in its band's colour.
     const bool forward = (gradientMode % 2) == 1;
-    for (int i = 0; i < bands; ++i) {
+    const int lines = bands * step;
+    lineColours.resize(std::size_t(lines));
+    for (int line = 0; line < lines; ++line) {
+        const int i = line / step;
         const RgbValue colour = forward ? rampBuffer[std::size_t(i)] : rampBuffer[std::size_t(bands - 1 - i)];
-        DrawRect(band.left, band.top, band.right, band.bottom, colour, -1);
-        if (alongX)
-            band.translate(step, 0);
-        else
-            band.translate(0, step);
+        lineColours[std::size_t(line)] = toRaster(colour);
     }
+    const raster::Rect area = alongX ? raster::Rect{0, 0, lines, h} : raster::Rect{0, 0, w, lines};
+    raster::fillLines(*surfaceDC, area, lineColours, alongX);
+    // The last band's colour stays selected as pen and brush, as filling each band with its
+    // own rectangle leaves it.
+    const RgbValue last = forward ? rampBuffer[std::size_t(bands - 1)] : rampBuffer[0];
+    SetPenBrush(true, 0, last, true, 1, 0);
 }
 
 void uxButtons_H::MoveOnClick(bool& moved)

@@ -52,28 +52,30 @@ bool SetTimer(QWidget* window, quintptr timerId, int intervalMs, TimerProc callb
 {
     if (!window || !callback)
         return false;
-    delete findTimer(window, timerId);
-    auto* timer = new QTimer(window);
-    timer->setObjectName(timerObjectName(timerId));
+    // A timer object, once made for a window and number, is kept and started again: a hover
+    // sets the timer every time the pointer arrives, and a new object each time would cost
+    // more than the hover's redraw.
+    QTimer* timer = findTimer(window, timerId);
+    if (!timer) {
+        timer = new QTimer(window);
+        timer->setObjectName(timerObjectName(timerId));
+        // The callback may kill this very timer; stopping a QTimer inside its own timeout is safe.
+        QObject::connect(timer, &QTimer::timeout, window, [window, timer, timerId] {
+            const auto proc = reinterpret_cast<TimerProc>(static_cast<quintptr>(timer->property("ux_callback").toULongLong()));
+            proc(window, WM_TIMER, timerId, tickTime());
+        });
+    }
     timer->setProperty("ux_callback", QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(callback)));
-    timer->setInterval(intervalMs);
-    // The callback may kill this very timer; the widget outlives the call, and deleteLater in
-    // KillTimer keeps the QTimer alive until its signal has returned.
-    QObject::connect(timer, &QTimer::timeout, window, [window, timerId, callback] {
-        callback(window, WM_TIMER, timerId, tickTime());
-    });
-    timer->start();
+    timer->start(intervalMs);  // restarts a running timer, as the platform does
     return true;
 }
 
 bool KillTimer(QWidget* window, quintptr timerId)
 {
     QTimer* timer = findTimer(window, timerId);
-    if (!timer)
+    if (!timer || !timer->isActive())
         return false;
     timer->stop();
-    timer->setObjectName(QString());  // gone for every later lookup at once
-    timer->deleteLater();
     return true;
 }
 

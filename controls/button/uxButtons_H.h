@@ -14,6 +14,7 @@
 #include "controls/button/modUxTimer.h"
 #include "platform/raster/Region.h"
 #include "platform/raster/Surface.h"
+#include "platform/raster/TextLayout.h"
 
 #include <QCursor>
 #include <QFont>
@@ -387,6 +388,10 @@ private:
     QImage imageCache;                             // the picture stretched, key colour exact; none for icons
     raster::Region windowRegion;                   // the window's shape as applied to the widget
     std::vector<ux::RgbValue> rampBuffer;          // gradient ramp, kept to avoid reallocating
+    raster::TextLayout captionLayout;              // the caption's lines and glyphs, kept between redraws
+    QString captionLayoutSource;                   // the caption they were made from
+    QString captionLayoutText;                     // that caption with its line breaks
+    std::vector<raster::Rgb> lineColours;          // the gradient's colour per pixel line, likewise
     raster::Surface windowDC;                      // the window's pixels: the copied face and shape frames
     int faceDrawCount = 0;
     bool settingEnabled = false;                   // inside the Enabled property's own change

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string_view>
 
 #include <sys/socket.h>
@@ -22,6 +24,44 @@ void ensureCurl()
 }
 
 bool isSuccess(long code) { return code >= 200 && code < 300; }
+
+// A connection remembers the close callback's data of the request that opened it, and a
+// shared connection may be closed long after that request has ended. The data is therefore
+// a number that names the request, looked up among the requests still alive.
+class LiveExchanges {
+public:
+    std::uintptr_t add(Exchange* exchange)
+    {
+        std::lock_guard lock(mutex_);
+        const std::uintptr_t id = ++lastId_;
+        live_.emplace(id, exchange);
+        return id;
+    }
+    void remove(std::uintptr_t id)
+    {
+        std::lock_guard lock(mutex_);
+        live_.erase(id);
+    }
+    Exchange* find(std::uintptr_t id)
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = live_.find(id);
+        return it == live_.end() ? nullptr : it->second;
+    }
+
+private:
+    std::mutex mutex_;
+    std::uintptr_t lastId_ = 0;
+    std::map<std::uintptr_t, Exchange*> live_;
+};
+
+LiveExchanges& liveExchanges()
+{
+    static LiveExchanges live;
+    return live;
+}
+
+
 
 std::string_view trimmed(std::string_view s)
 {
@@ -62,6 +102,7 @@ Exchange::Exchange(Purpose purpose, WaitPass whileWaiting)
       pace_(timeouts().rateWindow, timeouts().minimumRate)
 {
     ensureCurl();
+    liveId_ = liveExchanges().add(this);
     easy_.reset(curl_easy_init());
     multi_.reset(curl_multi_init());
     if (!easy_ || !multi_)
@@ -70,6 +111,10 @@ Exchange::Exchange(Purpose purpose, WaitPass whileWaiting)
     const Timeouts limits = timeouts();
     const auto connect = purpose == Purpose::Head ? limits.probeConnect : limits.connect;
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    // Within a KeepAlive scope the request takes its connection from the scope's cache.
+    share_ = currentConnectionShare();
+    if (share_)
+        curl_easy_setopt(h, CURLOPT_SHARE, share_.get());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     // An https server must show a certificate for its host name from a trusted authority;
     // these are libcurl's defaults, set here so that nothing can turn them off unseen.
@@ -91,7 +136,7 @@ Exchange::Exchange(Purpose purpose, WaitPass whileWaiting)
     curl_easy_setopt(h, CURLOPT_DEBUGDATA, this);
     curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &Exchange::onCloseSocket);
-    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, this);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, reinterpret_cast<void*>(liveId_));
     if (purpose == Purpose::Head)
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
     if (purpose == Purpose::Body) {
@@ -112,6 +157,7 @@ Exchange::~Exchange()
     // The connections close now, while the members their callback reads are still there.
     multi_.reset();
     easy_.reset();
+    liveExchanges().remove(liveId_);
 }
 
 bool Exchange::begin(const std::string& url, int64_t expectedLength)
@@ -318,8 +364,8 @@ size_t Exchange::onBody(char* data, size_t size, size_t count, void* user)
 
 int Exchange::onCloseSocket(void* user, curl_socket_t socket)
 {
-    auto* self = static_cast<Exchange*>(user);
-    if (self->purpose_ == Purpose::Body && self->headersDone_ && !self->done_ && self->moreOnConnection(socket))
+    Exchange* self = liveExchanges().find(reinterpret_cast<std::uintptr_t>(user));
+    if (self && self->purpose_ == Purpose::Body && self->headersDone_ && !self->done_ && self->moreOnConnection(socket))
         self->unreadAtClose_ = true;
     return ::close(socket);
 }

@@ -24,6 +24,9 @@ struct EasyDeleter {
 struct MultiDeleter {
     void operator()(CURLM* h) const { curl_multi_cleanup(h); }
 };
+// The connection cache of the innermost KeepAlive scope, or none.
+std::shared_ptr<void> currentConnectionShare();
+
 struct ListDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
@@ -59,7 +62,8 @@ public:
     // full unless the body ends or fails first. 0 at the end of the body, -1 on failure.
     std::ptrdiff_t next(const char** data, std::size_t size);
 
-    // Ends the request; its connection is closed with the exchange.
+    // Ends the request. A connection whose response was read to its end goes back to the
+    // shared cache for the next request to the same site; any other is closed.
     void end();
 
 private:
@@ -83,6 +87,8 @@ private:
     std::size_t available() const { return buffer_.size() - readPos_; }
 
     Purpose purpose_;
+    std::shared_ptr<void> share_;  // the connection cache of the KeepAlive scope, if any; kept until the handles are gone
+    std::uintptr_t liveId_ = 0;  // names this request to the close callback of its connections
     WaitPass whileWaiting_;
     std::unique_ptr<CURL, EasyDeleter> easy_;
     std::unique_ptr<CURLM, MultiDeleter> multi_;

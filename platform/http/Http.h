@@ -67,6 +67,23 @@ int headStatus(const std::string& url, const WaitPass& whileWaiting = {});
 // single length (none, conflicting ones, or a transfer encoding).
 int64_t contentLength(const std::string& url, const WaitPass& whileWaiting = {});
 
+// While a KeepAlive lives, the requests of this thread share their connections: a request to
+// a site that an earlier one in the same scope reached reuses its kept-alive connection
+// instead of opening another (on a real network each connection saved is a round trip the
+// user does not wait for). The connections close when the outermost scope ends. Without a
+// scope every request has a connection of its own. Scopes nest.
+class KeepAlive {
+public:
+    KeepAlive();
+    ~KeepAlive();
+    KeepAlive(const KeepAlive&) = delete;
+    KeepAlive& operator=(const KeepAlive&) = delete;
+
+private:
+    std::shared_ptr<void> share_;
+    std::shared_ptr<void> previous_;
+};
+
 // A GET body as a pull stream. The request bypasses caches ("no-cache") and is driven only
 // while the caller reads, so memory stays bounded whatever the body's size.
 class BodyStream {
@@ -87,7 +104,8 @@ public:
     // The same block without copying it: *data points into the stream's own buffer and stays
     // valid until the next read or close.
     std::ptrdiff_t readInPlace(const char** data, std::size_t size);
-    // Ends the request and closes its connection (also done by the destructor).
+    // Ends the request (also done by the destructor). A body read to its end leaves its
+    // connection open for the next request to the same site; one cut short closes it.
     void close();
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/raster/Text.h"
 
 #include "platform/raster/Internal.h"
+#include "platform/raster/TextLayout.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -12,11 +13,7 @@ using namespace detail;
 
 namespace {
 
-struct Line {
-    QString text;
-    std::vector<int> underlined;  // indexes into text of the characters a prefix marked
-    int width = 0;
-};
+using Line = TextLine;
 
 // Removes prefix marks: "&x" marks x, "&&" is one "&", a final lone "&" is dropped.
 void stripPrefixes(const QString& in, unsigned format, QString& out, std::vector<bool>& marked)
@@ -82,7 +79,9 @@ void wrap(const QString& text, const std::vector<bool>& marked, qsizetype from, 
     } while (pos < to);
 }
 
-std::vector<Line> layout(const QString& source, unsigned format, int maxWidth, const Font& font)
+}  // namespace
+
+std::vector<TextLine> detail::layoutLines(const QString& source, unsigned format, int maxWidth, const Font& font)
 {
     QString text;
     std::vector<bool> marked;
@@ -108,8 +107,6 @@ std::vector<Line> layout(const QString& source, unsigned format, int maxWidth, c
     return lines;
 }
 
-}  // namespace
-
 int drawText(Surface& surface, const QString& text, Rect& rect, unsigned format)
 {
     const Font& font = surface.font();
@@ -120,11 +117,9 @@ int drawText(Surface& surface, const QString& text, Rect& rect, unsigned format)
         }
         return 0;
     }
-    const std::vector<Line> lines = layout(text, format, rect.width(), font);
-    const int lineHeight = font.height();
-    const int total = lineHeight * int(lines.size());
-
+    const std::vector<Line> lines = layoutLines(text, format, rect.width(), font);
     if (format & dt::CalcRect) {
+        const int total = font.height() * int(lines.size());
         int widest = 0;
         for (const Line& l : lines)
             widest = std::max(widest, l.width);
@@ -132,6 +127,15 @@ int drawText(Surface& surface, const QString& text, Rect& rect, unsigned format)
         rect.bottom = rect.top + total;
         return total;
     }
+    return drawLines(surface, lines, rect, format, nullptr);
+}
+
+int detail::drawLines(Surface& surface, const std::vector<TextLine>& lines, const Rect& rect, unsigned format,
+                      const std::vector<QList<QGlyphRun>>* glyphs)
+{
+    const Font& font = surface.font();
+    const int lineHeight = font.height();
+    const int total = lineHeight * int(lines.size());
     if (surface.bitmap().isNull())
         return total;
 
@@ -167,7 +171,8 @@ int drawText(Surface& surface, const QString& text, Rect& rect, unsigned format)
     if (mono)
         painter.setRenderHint(QPainter::TextAntialiasing, false);
 
-    for (const Line& line : lines) {
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const Line& line = lines[n];
         int x = rect.left;
         if (format & dt::Center)
             x = rect.left + (rect.width() - line.width) / 2;
@@ -175,8 +180,15 @@ int drawText(Surface& surface, const QString& text, Rect& rect, unsigned format)
             x = rect.right - line.width;
         if (surface.isOpaque() && drawGlyphs)
             painter.fillRect(QRect(x, y, line.width, lineHeight), background);
-        if (drawGlyphs && !line.text.isEmpty())
-            painter.drawText(QPoint(x, y + font.ascent()), line.text);
+        if (drawGlyphs && !line.text.isEmpty()) {
+            const QPoint baseline(x, y + font.ascent());
+            if (glyphs) {
+                for (const QGlyphRun& run : (*glyphs)[n])
+                    painter.drawGlyphRun(baseline, run);
+            } else {
+                painter.drawText(baseline, line.text);
+            }
+        }
         if (drawUnderlines) {
             for (int k : line.underlined) {
                 const int ux = x + font.textWidth(line.text.left(k));

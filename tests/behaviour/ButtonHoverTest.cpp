@@ -1,10 +1,12 @@
 // Hover tracking with a cursor the test places: start, leave check on the timer tick,
-// adjacent buttons, drag off and back, and a button destroyed while hovered.
+// adjacent buttons, drag off and back, a button destroyed while hovered, and no timer at rest.
 #include "BehaviourProbe.h"
 
 #include "controls/button/modUxTimer.h"
 #include "platform/Cursor.h"
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -130,4 +132,60 @@ TEST(ButtonHover, ATickOnAWindowWithoutAButtonDoesNothing)
     modUxTimer::HoverTimerProc(&plain, modUxTimer::WM_TIMER, HoverTimerId, 0);
     modUxTimer::HoverTimerProc(nullptr, modUxTimer::WM_TIMER, HoverTimerId, 0);
     SUCCEED();
+}
+
+namespace {
+
+// Every timer registered for the window or anything inside it: QTimer objects and the
+// objects' own timers alike.
+std::vector<QAbstractEventDispatcher::TimerInfo> timersIn(QWidget& window)
+{
+    std::vector<QAbstractEventDispatcher::TimerInfo> all;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    QList<QObject*> objects = window.findChildren<QObject*>();
+    objects.prepend(&window);
+    for (QObject* object : objects)
+        for (const auto& info : dispatcher->registeredTimers(object))
+            all.push_back(info);
+    return all;
+}
+
+}  // namespace
+
+// Nothing ticks while the pointer is over no button, whatever was drawn or clicked before; over
+// a button exactly one timer runs, the hover timer at 50 ms, until the hover ends.
+TEST(ButtonHover, IdleStaysIdle)
+{
+    platform::FakeCursor cursor;
+    ButtonHost host(3);
+    host.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.window));
+    QApplication::processEvents();
+    EXPECT_TRUE(timersIn(host.window).empty());
+
+    for (int round = 0; round < 2; ++round) {
+        uxButtons_H& b = host[1];
+        cursor.placeOver(&b);
+        b.NotifyMouseMove(0, 0, 5, 5);
+        QApplication::processEvents();
+        auto timers = timersIn(host.window);
+        ASSERT_EQ(timers.size(), 1u);
+        EXPECT_EQ(timers[0].interval, modUxTimer::HoverTimerInterval);
+        EXPECT_TRUE(modUxTimer::TimerRunning(&b, HoverTimerId));
+
+        // A click on it keeps that one timer and adds none.
+        QTest::mouseClick(&b, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(timersIn(host.window).size(), 1u);
+
+        cursor.placeOver(nullptr);
+        modUxTimer::FireTimer(&b, HoverTimerId);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_TRUE(timersIn(host.window).empty()) << "round " << round;
+    }
+    host[0].Refresh();
+    host[2].setCaption(QStringLiteral("SOS"));
+    QApplication::processEvents();
+    EXPECT_TRUE(timersIn(host.window).empty());
 }

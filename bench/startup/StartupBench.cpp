@@ -1,0 +1,174 @@
+// Start-up of the launcher, as a separate process, against a bare Qt program, alternating.
+//
+//   launcher: a copy of the launcher built with the start-up hook, against the sample site
+//             served on 127.0.0.1 (the fallback site is down, as it never gets asked), from
+//             the process's start until its main window is first exposed: the two probes,
+//             the data folder, the length query and the configuration's transfer, the window
+//             and its buttons
+//   bare:     a Qt program that shows a window of the same size with one label of text and
+//             ends at its first expose (so that both pay for starting Qt and for fonts)
+//
+// Each iteration starts one of each, in alternating order. Figures: "ratio" of the wall times
+// (process start to exit), "cpu_ratio" of the children's CPU times (user and system), and the
+// medians of both per process, "launcher_ms", "bare_ms", "launcher_cpu_ms", "bare_cpu_ms".
+// "connections" is the number of connections that the launcher's requests used, per start.
+
+#include "support/TempFolder.h"
+#include "support/TestHttpServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    double wall = 0;  // seconds
+    double cpu = 0;   // seconds
+    std::string out;  // what the child printed
+    bool ok = false;
+};
+
+// Runs a program to its end and measures it.
+RunResult runChild(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv)
+{
+    RunResult result;
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e != nullptr; ++e)
+        envStrings.emplace_back(*e);
+    for (const std::string& extra : extraEnv)
+        envStrings.push_back(extra);
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : envStrings)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (rc != 0) {
+        close(pipeFds[0]);
+        return result;
+    }
+    char buffer[256];
+    ssize_t n = 0;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        result.out.append(buffer, size_t(n));
+    close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    result.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    result.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
+}
+
+std::string ownFolder()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+void BM_StartupOverBare(benchmark::State& state)
+{
+    testsupport::TestHttpServer server;
+    server.serveFolder(VELMAR_SOURCE_DIR "/site");
+    testsupport::TempFolder data;
+    const std::string folder = ownFolder();
+    const std::vector<std::string> launcherArgs = {folder + "/startup_launcher", server.baseUrl().toStdString(),
+                                                   testsupport::TestHttpServer::deadBaseUrl().toStdString()};
+    const std::vector<std::string> launcherEnv = {"LOCALAPPDATA=" + data.path().toStdString()};
+
+    // One start first: it tells the window's size, and the data folder exists from then on,
+    // as it does on every start but the first.
+    const RunResult first = runChild(launcherArgs, launcherEnv);
+    int width = 0, height = 0;
+    if (!first.ok || std::sscanf(first.out.c_str(), "size %d %d", &width, &height) != 2) {
+        state.SkipWithError("the launcher copy did not report its window");
+        return;
+    }
+    const std::vector<std::string> bareArgs = {folder + "/startup_bare", std::to_string(width),
+                                               std::to_string(height)};
+
+    std::vector<double> lw, lc, bw, bc;
+    bool launcherFirst = true;
+    server.clearLog();
+    for (auto _ : state) {
+        RunResult l, b;
+        if (launcherFirst) {
+            l = runChild(launcherArgs, launcherEnv);
+            b = runChild(bareArgs, {});
+        } else {
+            b = runChild(bareArgs, {});
+            l = runChild(launcherArgs, launcherEnv);
+        }
+        launcherFirst = !launcherFirst;
+        if (!l.ok || !b.ok) {
+            state.SkipWithError("a child failed");
+            return;
+        }
+        lw.push_back(l.wall);
+        lc.push_back(l.cpu);
+        bw.push_back(b.wall);
+        bc.push_back(b.cpu);
+        state.SetIterationTime(l.wall + b.wall);
+    }
+    state.counters["launcher_ms"] = median(lw) * 1000;
+    state.counters["bare_ms"] = median(bw) * 1000;
+    state.counters["launcher_cpu_ms"] = median(lc) * 1000;
+    state.counters["bare_cpu_ms"] = median(bc) * 1000;
+    state.counters["ratio"] = median(lw) / median(bw);
+    state.counters["cpu_ratio"] = median(lc) / median(bc);
+    state.counters["requests"] = double(server.requests().size()) / double(state.iterations());
+    state.counters["connections"] = double(server.connectionCount()) / double(state.iterations());
+}
+BENCHMARK(BM_StartupOverBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,31 @@
+#include "platform/raster/Bands.h"
+
+#include "platform/raster/Internal.h"
+
+#include <vector>
+
+namespace raster {
+
+using namespace detail;
+
+void fillLines(Surface& surface, const Rect& rect, std::span<const Rgb> colours, bool alongX)
+{
+    const int lines = alongX ? rect.width() : rect.height();
+    if (surface.bitmap().isNull() || lines <= 0 || colours.size() < std::size_t(lines))
+        return;
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(lines));
+    for (int i = 0; i < lines; ++i)
+        words[std::size_t(i)] = deviceWord(surface, colours[std::size_t(i)]);
+    const Pixels px(surface.bitmap());
+    if (alongX) {
+        // Every row is the same run of column colours.
+        forEachVisibleRun(surface, rect, [&](int y, int x0, int x1) {
+            std::copy(words.begin() + (x0 - rect.left), words.begin() + (x1 - rect.left), px.row(y) + x0);
+        });
+    } else {
+        forEachVisibleRun(surface, rect,
+                          [&](int y, int x0, int x1) { std::fill(px.row(y) + x0, px.row(y) + x1, words[std::size_t(y - rect.top)]); });
+    }
+}
+
+}  // namespace raster

@@ -1,0 +1,53 @@
+#pragma once
+// A text laid out once and drawn many times: the lines that drawText would make (prefixes
+// taken out, hard breaks and word wrapping applied), their widths and their shaped glyphs are
+// kept until the text, the font, the format or the width changes, so that drawing it again
+// neither measures nor shapes anything. The pixels are those of drawText.
+
+#include "platform/raster/Surface.h"
+
+#include <QGlyphRun>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+namespace raster {
+
+namespace detail {
+struct TextLine {
+    QString text;
+    std::vector<int> underlined;  // indexes into text of the characters a prefix marked
+    int width = 0;
+};
+// The lines drawText makes of source for the given format and wrapping width.
+std::vector<TextLine> layoutLines(const QString& source, unsigned format, int maxWidth, const Font& font);
+// Draws laid-out lines as drawText does; glyphs, when given, holds each line's shaped glyphs.
+int drawLines(Surface& surface, const std::vector<TextLine>& lines, const Rect& rect, unsigned format,
+              const std::vector<QList<QGlyphRun>>* glyphs);
+}  // namespace detail
+
+class TextLayout {
+public:
+    // Lays the text out for the font, format (dt:: flags) and wrapping width; does nothing
+    // when all four are those of the last call.
+    void prepare(const Font& font, const QString& text, unsigned format, int width);
+    // Draws the prepared text in rect with the surface's text colour, background mode and clip
+    // region, as drawText(surface, text, rect, format) would; the surface's font must be the
+    // prepared one. Returns the height of the text block.
+    int draw(Surface& surface, const Rect& rect) const;
+    // Forgets the layout (the next prepare lays out anew).
+    void clear();
+
+private:
+    bool valid_ = false;
+    Font font_;
+    QString text_;
+    unsigned format_ = 0;
+    int width_ = 0;
+    std::vector<detail::TextLine> lines_;
+    std::vector<QList<QGlyphRun>> glyphs_;
+    bool useGlyphs_ = false;
+};
+
+}  // namespace raster
