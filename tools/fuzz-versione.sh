@@ -1,30 +1,7 @@
 #!/usr/bin/env bash
-# Builds the version parser's fuzzer with clang and runs it for a bounded time.
+# The version parser (PE and NE), with the user's language taken from the input.
 #   tools/fuzz-versione.sh [seconds] [extra libFuzzer options...]
-# The committed seeds in fuzz/corpus/ are copied to a working corpus in the build folder, so
-# the run never changes the repository. Findings (crash-*, timeout-*, oom-*) land in that folder.
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VELMAR_FUZZ_BUILD:-$root/build-fuzz}
+source "$(dirname "$0")/fuzz-common.sh"
 seconds=${1:-600}
 shift || true
-
-if ! command -v clang++ >/dev/null; then
-  echo "clang++ is needed: apt-get install -y clang" >&2
-  exit 1
-fi
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DVELMAR_FUZZ=ON \
-    -DVELMAR_BUILD_TESTS=OFF -DVELMAR_BUILD_BENCH=OFF >/dev/null
-fi
-cmake --build "$build" --target fuzz_versione -j2
-
-work=$build/fuzz-versione
-mkdir -p "$work/corpus" "$work/findings"
-cp -n "$root"/fuzz/corpus/* "$work/corpus/" 2>/dev/null || true
-
-cd "$work/findings"
-exec "$build/fuzz/fuzz_versione" "$work/corpus" \
-  -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 "$@"
+run_fuzzer versione "$fuzz_root/fuzz/corpus" "$seconds" -max_len=65536 -timeout=10 "$@"

@@ -1,34 +1,8 @@
 #!/usr/bin/env bash
-# Builds the fuzzer of the window-design loader with clang and runs it for a bounded time:
-# a design is applied to a window holding every named control, and drawn.
+# The window-design loader: a design applied to a window holding every named control, and
+# drawn. The Qt libraries are built with the sanitizers too, so the first build is slow.
 #   tools/fuzz-windowdesign.sh [seconds] [extra libFuzzer options...]
-# The committed seeds in fuzz/corpus/windowdesign/ are copied to a working corpus in the build folder,
-# so the run never changes the repository. Findings (crash-*, timeout-*, oom-*) land in that
-# folder. The button library is built with the sanitizers as well, so the first build is slow.
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VELMAR_FUZZ_BUILD:-$root/build-fuzz}
+source "$(dirname "$0")/fuzz-common.sh"
 seconds=${1:-600}
 shift || true
-
-if ! command -v clang++ >/dev/null; then
-  echo "clang++ is needed: apt-get install -y clang" >&2
-  exit 1
-fi
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DVELMAR_FUZZ=ON \
-    -DVELMAR_BUILD_TESTS=OFF -DVELMAR_BUILD_BENCH=OFF >/dev/null
-fi
-cmake --build "$build" --target fuzz_windowdesign -j2
-
-work=$build/fuzz-windowdesign
-mkdir -p "$work/corpus" "$work/findings"
-cp -n "$root"/fuzz/corpus/windowdesign/* "$work/corpus/" 2>/dev/null || true
-
-cd "$work/findings"
-export QT_QPA_PLATFORM=offscreen
-export LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
-exec "$build/fuzz/fuzz_windowdesign" "$work/corpus" \
-  -max_total_time="$seconds" -max_len=65536 -timeout=60 -rss_limit_mb=2048 \
-  -print_final_stats=1 "$@"
+run_fuzzer windowdesign "$fuzz_root/fuzz/corpus/windowdesign" "$seconds" -max_len=65536 -timeout=60 "$@"
