@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -59,14 +60,17 @@ size_t toFile(char* data, size_t size, size_t count, void* file)
     return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
 }
 
-// The baseline: one libcurl easy transfer straight into a file, with the same buffers as
-// DownloadFile: 256 KiB receive chunks from libcurl and a 256 KiB stdio write buffer.
+// The baseline: one libcurl easy transfer into a file, with the same buffers as DownloadFile
+// (256 KiB receive chunks from libcurl and a 256 KiB stdio write buffer) and the same way of
+// making it durable: a temporary file beside the destination, flushed to disk, renamed over it,
+// then the folder synced.
 constexpr long kReceiveBuffer = 256 * 1024;
 constexpr size_t kWriteBuffer = 256 * 1024;
 
 void plainCurlTransfer(const std::string& url, const std::string& path)
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    const std::string temporary = path + ".part";
+    std::FILE* f = std::fopen(temporary.c_str(), "wb");
     std::setvbuf(f, nullptr, _IOFBF, kWriteBuffer);
     CURL* h = curl_easy_init();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -75,7 +79,16 @@ void plainCurlTransfer(const std::string& url, const std::string& path)
     curl_easy_setopt(h, CURLOPT_WRITEDATA, f);
     curl_easy_perform(h);
     curl_easy_cleanup(h);
+    std::fflush(f);
+    ::fsync(::fileno(f));
     std::fclose(f);
+    std::rename(temporary.c_str(), path.c_str());
+    const std::string folder = path.substr(0, path.find_last_of('/'));
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 long residentKiB()
