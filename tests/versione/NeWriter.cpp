@@ -1,42 +1,25 @@
 #include "NeWriter.h"
 
+#include "ByteBuffer.h"
+
 namespace pefixture {
 namespace {
 
 constexpr std::size_t kNeOffset = 0x40;
 constexpr std::size_t kNeHeaderSize = 0x40;
 
-struct Writer {
-    std::vector<std::uint8_t>& bytes;
-
-    void ensure(std::size_t end)
-    {
-        if (bytes.size() < end)
-            bytes.resize(end, 0);
-    }
-    void put8(std::size_t at, std::uint8_t v)
-    {
-        ensure(at + 1);
-        bytes[at] = v;
-    }
-    void put16(std::size_t at, std::uint16_t v)
-    {
-        put8(at, static_cast<std::uint8_t>(v));
-        put8(at + 1, static_cast<std::uint8_t>(v >> 8));
-    }
-    // A name as the tables hold it: a length byte, then the characters.
-    std::size_t putName(std::size_t at, const std::string& name)
-    {
-        put8(at, static_cast<std::uint8_t>(name.size()));
-        for (std::size_t i = 0; i < name.size(); ++i)
-            put8(at + 1 + i, static_cast<std::uint8_t>(name[i]));
-        return at + 1 + name.size();
-    }
-};
+// A name as the tables hold it: a length byte, then the characters.
+std::size_t putName(ByteBuffer& w, std::size_t at, const std::string& name)
+{
+    w.put8(at, static_cast<std::uint8_t>(name.size()));
+    for (std::size_t i = 0; i < name.size(); ++i)
+        w.put8(at + 1 + i, static_cast<std::uint8_t>(name[i]));
+    return at + 1 + name.size();
+}
 
 }  // namespace
 
-void NeFile::put16(std::size_t offset, std::uint16_t value) { Writer{bytes}.put16(offset, value); }
+void NeFile::put16(std::size_t offset, std::uint16_t value) { ByteBuffer{bytes}.put16(offset, value); }
 std::uint16_t NeFile::get16(std::size_t offset) const
 {
     return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
@@ -45,7 +28,7 @@ std::uint16_t NeFile::get16(std::size_t offset) const
 NeFile buildNe(const std::vector<NeType>& types, unsigned shift)
 {
     NeFile ne;
-    Writer w{ne.bytes};
+    ByteBuffer w{ne.bytes};
     ne.header = kNeOffset;
     ne.resourceTable = kNeOffset + kNeHeaderSize;
 
@@ -64,12 +47,12 @@ NeFile buildNe(const std::vector<NeType>& types, unsigned shift)
     }
     w.put16(at, 0);
     at += 2;
-    at = w.putName(at, "ICONS");
-    at = w.putName(at, "VERSION");
+    at = putName(w, at, "ICONS");
+    at = putName(w, at, "VERSION");
     w.put8(at++, 0);
     // Resident-name table: the module's name and ordinal 0, closed by a zero.
     const std::size_t residentNames = at;
-    at = w.putName(at, "TOOL16");
+    at = putName(w, at, "TOOL16");
     w.put16(at, 0);
     at += 2;
     w.put8(at++, 0);
