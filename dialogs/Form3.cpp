@@ -126,13 +126,7 @@ void Form3::uxButtons_H4_Click()
     if (exe.isEmpty())
         return;
 
-    LaunchWindow display;
-    display.window = this;
-    display.sink = sink.get();
-    display.label3 = Label3;
-    display.shape1 = Shape1;
-    display.shape2 = Shape2;
-    display.label4 = Label4;
+    const LaunchWindow display{this, sink.get(), Label3, Shape1, Shape2, Label4};
     const QPointer<Form3> alive(this);
     ++transfersRunning;
     // The digest comes from the configuration as it verifies now.

@@ -114,13 +114,7 @@ void Form1::LaunchTool()
     }
 
     // Otherwise a fresh copy from the site, with this window's busy display.
-    LaunchWindow display;
-    display.window = this;
-    display.sink = progressSink_.get();
-    display.label3 = Label3;
-    display.shape1 = Shape1;
-    display.shape2 = Shape2;
-    display.label4 = Label4;
+    const LaunchWindow display{this, progressSink_.get(), Label3, Shape1, Shape2, Label4};
     FetchAndOpen(display, ToolExe, expectedSha);
 }
 
