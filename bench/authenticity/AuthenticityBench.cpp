@@ -7,6 +7,7 @@
 // prints the usual table and then the two ratios signed/unsigned and the time each adds.
 
 #include "SignedSite.h"
+#include "bench/support/RatioReporter.h"
 
 #include "services/Authenticity.h"
 
@@ -19,7 +20,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 
@@ -91,41 +91,11 @@ void BM_LoadSigned(benchmark::State& state) { load(state, fixture().publicKey); 
 BENCHMARK(BM_LoadUnsigned);
 BENCHMARK(BM_LoadSigned);
 
-// The time per iteration of each benchmark: the median with repetitions, else the single run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.iterations <= 0)
-                continue;
-            const double perIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.str()] = perIteration;
-            else if (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.str()))
-                singles[run.run_name.str()] = perIteration;
-        }
-    }
-    double time(const std::string& name) const
-    {
-        const auto m = medians.find(name);
-        if (m != medians.end())
-            return m->second;
-        const auto s = singles.find(name);
-        return s == singles.end() ? 0 : s->second;
-    }
-
-private:
-    std::map<std::string, double> singles;
-    std::map<std::string, double> medians;
-};
-
-void printRatio(const RatioReporter& reporter, const char* what, const std::string& unsignedName,
+void printRatio(const bench::RatioReporter& reporter, const char* what, const std::string& unsignedName,
                 const std::string& signedName, double unitToMicroseconds)
 {
-    const double unsignedTime = reporter.time(unsignedName);
-    const double signedTime = reporter.time(signedName);
+    const double unsignedTime = reporter.time(unsignedName).real;
+    const double signedTime = reporter.time(signedName).real;
     if (unsignedTime > 0 && signedTime > 0)
         std::printf("%s ratio signed/unsigned: %.3f (%.1f us added)\n", what, signedTime / unsignedTime,
                     (signedTime - unsignedTime) * unitToMicroseconds);
@@ -140,7 +110,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatio(reporter, "configuration read", "BM_LoadUnsigned", "BM_LoadSigned", 1e6);
     printRatio(reporter, "start-up", "BM_StartupUnsigned", "BM_StartupSigned", 1e6);

@@ -9,6 +9,7 @@
 // prints the usual table and then the ratios and the time per call; add
 // --benchmark_repetitions=5 to compare medians.
 
+#include "bench/support/RatioReporter.h"
 #include "services/IniIndex.h"
 #include "services/IniText.h"
 #include "launcher/LauncherState.h"
@@ -20,7 +21,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 
 namespace {
@@ -32,8 +32,11 @@ std::string toolSections()
 {
     std::string text = "[velmarassist]\r\nversione=4.0.0\r\n";
     for (int s = 1; s <= 10; ++s)
-        text += "[" + std::to_string(s) + "]\r\nnome=Strumento di assistenza " + std::to_string(s) +
-                "\r\neseguibile=strumento" + std::to_string(s) + ".exe\r\nversione=1.2.3." + std::to_string(s) + "\r\n";
+    {
+        const std::string n = std::to_string(s);
+        text.append("[").append(n).append("]\r\nnome=Strumento di assistenza ").append(n);
+        text.append("\r\neseguibile=strumento").append(n).append(".exe\r\nversione=1.2.3.").append(n).append("\r\n");
+    }
     return text;
 }
 
@@ -47,9 +50,11 @@ struct Fixtures {
     {
         small = write("small.ini", toolSections());
         std::string filler;
-        for (int i = 0; filler.size() < 1024 * 1024; ++i)
-            filler += "[altro" + std::to_string(i) + "]\r\nnome=Voce " + std::to_string(i) + "\r\neseguibile=voce" +
-                      std::to_string(i) + ".exe\r\n";
+        for (int i = 0; filler.size() < 1024 * 1024; ++i) {
+            const std::string n = std::to_string(i);
+            filler.append("[altro").append(n).append("]\r\nnome=Voce ").append(n);
+            filler.append("\r\neseguibile=voce").append(n).append(".exe\r\n");
+        }
         large = write("large.ini", filler + toolSections());
         lineEnds = write("lineends.ini", std::string(1024 * 1024, '\n') + toolSections());
     }
@@ -129,47 +134,18 @@ BENCHMARK(BM_IndexAfterChange_1MiBOfLineEnds)->Unit(benchmark::kMillisecond);
 
 // Keeps the time per iteration of every benchmark for the ratios printed at the end: the
 // median when repetitions are asked for, else the single run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.iterations <= 0)
-                continue;
-            const double real = run.real_accumulated_time / double(run.iterations);
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.str()] = real;
-            else if (run.run_type == Run::RT_Iteration)
-                singles[run.run_name.str()] = real;
-        }
-    }
-    // Seconds per iteration; 0 when the benchmark did not run.
-    double time(const std::string& name) const
-    {
-        if (const auto m = medians.find(name); m != medians.end())
-            return m->second;
-        const auto s = singles.find(name);
-        return s != singles.end() ? s->second : 0;
-    }
-
-private:
-    std::map<std::string, double> singles;
-    std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     fixtures();
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double small = reporter.time("BM_ReadIni_RealSize");
-    const double large = reporter.time("BM_ReadIni_1MiB");
-    const double lineEnds = reporter.time("BM_ReadIni_1MiBOfLineEnds");
-    const double index = reporter.time("BM_IndexAfterChange_1MiB");
+    const double small = reporter.time("BM_ReadIni_RealSize").real;
+    const double large = reporter.time("BM_ReadIni_1MiB").real;
+    const double lineEnds = reporter.time("BM_ReadIni_1MiBOfLineEnds").real;
+    const double index = reporter.time("BM_IndexAfterChange_1MiB").real;
     if (small > 0 && large > 0) {
         std::printf("ratio 1 MiB/real size: %.2f\n", large / small);
         if (lineEnds > 0)

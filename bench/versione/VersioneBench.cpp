@@ -8,6 +8,7 @@
 
 #include "PeWriter.h"
 
+#include "bench/support/RatioReporter.h"
 #include "services/Versione.h"
 
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -85,61 +85,21 @@ BENCHMARK(BM_ReadFileVersion_Small);
 BENCHMARK(BM_ReadFileVersion_Large);
 BENCHMARK(BM_ReadWholeLargeFile)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of every benchmark so that ratios can be printed at the end:
-// the median when repetitions are asked for (--benchmark_repetitions=N), else the single run.
-struct Times {
-    double real = 0;
-    double cpu = 0;
-};
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.iterations <= 0)
-                continue;
-            const std::string name = run.run_name.str();
-            const Times time{run.real_accumulated_time / static_cast<double>(run.iterations),
-                             run.cpu_accumulated_time / static_cast<double>(run.iterations)};
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[name] = time;
-            else if (run.run_type == Run::RT_Iteration)
-                singles[name] = time;
-        }
-    }
-    std::map<std::string, Times> perIteration() const
-    {
-        auto out = singles;
-        for (const auto& [name, time] : medians)
-            out[name] = time;
-        return out;
-    }
-
-private:
-    std::map<std::string, Times> singles;
-    std::map<std::string, Times> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     fixtures();
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto t = reporter.perIteration();
-    const auto small = t.find("BM_ReadFileVersion_Small");
-    const auto large = t.find("BM_ReadFileVersion_Large");
-    const auto whole = t.find("BM_ReadWholeLargeFile");
-    if (small != t.end() && large != t.end() && small->second.real > 0 && small->second.cpu > 0) {
-        std::printf("ratio large/small: %.2f (cpu %.2f)\n", large->second.real / small->second.real,
-                    large->second.cpu / small->second.cpu);
-        if (whole != t.end())
-            std::printf("ratio reading the whole large file/small: %.0f\n",
-                        whole->second.real / small->second.real);
+    const auto small = reporter.time("BM_ReadFileVersion_Small");
+    const auto large = reporter.time("BM_ReadFileVersion_Large");
+    const auto whole = reporter.time("BM_ReadWholeLargeFile");
+    if (small.real > 0 && small.cpu > 0 && large.real > 0) {
+        std::printf("ratio large/small: %.2f (cpu %.2f)\n", large.real / small.real, large.cpu / small.cpu);
+        if (whole.real > 0)
+            std::printf("ratio reading the whole large file/small: %.0f\n", whole.real / small.real);
     }
     benchmark::Shutdown();
     return 0;
