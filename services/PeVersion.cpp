@@ -1,4 +1,6 @@
-#include "services/PeVersion.h"
+// The version resource of 32- and 64-bit (PE) executables: headers, section table and the
+// resource tree down to the version block.
+#include "services/ExecutableBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -6,22 +8,11 @@
 #include <optional>
 #include <vector>
 
-namespace services::pe {
-
-bool MemoryByteSource::readAt(std::uint64_t offset, std::span<std::byte> out)
-{
-    if (offset > bytes_.size() || out.size() > bytes_.size() - offset)
-        return false;
-    if (!out.empty())
-        std::memcpy(out.data(), bytes_.data() + offset, out.size());
-    return true;
-}
+namespace services::pe::detail {
 
 namespace {
 
-// Layout constants of the formats read here. Offsets are from the start of each structure.
-constexpr std::size_t kDosHeaderSize = 64;
-constexpr std::size_t kDosNewHeaderOffset = 0x3C;      // e_lfanew
+// Layout constants of the PE format. Offsets are from the start of each structure.
 constexpr std::size_t kFileHeaderSize = 4 + 20;          // "PE\0\0" + COFF file header
 constexpr std::uint16_t kMagicPe32 = 0x10B;
 constexpr std::uint16_t kMagicPe32Plus = 0x20B;
@@ -31,36 +22,9 @@ constexpr std::size_t kResourceDirectorySize = 16;
 constexpr std::size_t kResourceEntrySize = 8;
 constexpr std::size_t kResourceDataEntrySize = 16;
 constexpr std::uint32_t kSubdirectoryBit = 0x80000000u;
-constexpr std::uint32_t kVersionResourceType = 16;
-constexpr std::uint32_t kVersionResourceId = 1;
 constexpr std::uint32_t kLanguageNeutral = 0;
 constexpr std::uint32_t kLanguageUsEnglish = 0x409;
 constexpr std::uint32_t kPrimaryLanguageMask = 0x3FF;
-
-// The version block starts with its lengths and a key "VS_VERSION_INFO": in UTF-16 after a type
-// word in the usual form, in single bytes without the type word in the old 16-bit form. Its value,
-// the fixed block, follows the key at the next 4-byte boundary.
-constexpr char kVersionKey[] = "VS_VERSION_INFO";
-constexpr std::size_t kVersionKeyChars = sizeof(kVersionKey);  // with the terminating zero
-constexpr std::size_t kWideValueOffset = (6 + 2 * kVersionKeyChars + 3) & ~std::size_t{3};
-constexpr std::size_t kNarrowValueOffset = (4 + kVersionKeyChars + 3) & ~std::size_t{3};
-constexpr std::size_t kVersionHeadSize = kWideValueOffset + kFixedFileInfoSize;
-
-std::uint16_t le16(const std::byte* p)
-{
-    return static_cast<std::uint16_t>(std::to_integer<unsigned>(p[0]) |
-                                      (std::to_integer<unsigned>(p[1]) << 8));
-}
-
-std::uint32_t le32(const std::byte* p)
-{
-    return static_cast<std::uint32_t>(le16(p)) | (static_cast<std::uint32_t>(le16(p + 2)) << 16);
-}
-
-bool rangeFits(std::uint64_t offset, std::uint64_t length, std::uint64_t total)
-{
-    return offset <= total && length <= total - offset;
-}
 
 struct Section {
     std::uint32_t virtualAddress = 0;
@@ -103,37 +67,6 @@ std::optional<std::uint64_t> fileOffsetIn(const Section& section, std::uint64_t 
     if (!rangeFits(delta, length, section.rawSize))
         return std::nullopt;
     return std::uint64_t{section.rawOffset} + delta;
-}
-
-template <std::size_t N>
-bool readFixed(ByteSource& source, std::uint64_t offset, std::array<std::byte, N>& out)
-{
-    return rangeFits(offset, N, source.size()) && source.readAt(offset, out);
-}
-
-// Where the DOS header says the new header lies, and which kind it is.
-enum class NewHeader { None, Pe, Ne };
-
-struct Executable {
-    NewHeader kind = NewHeader::None;
-    std::uint64_t headerOffset = 0;
-};
-
-Executable readDosHeader(ByteSource& source)
-{
-    std::array<std::byte, kDosHeaderSize> dos{};
-    if (!readFixed(source, 0, dos) || dos[0] != std::byte{'M'} || dos[1] != std::byte{'Z'})
-        return {};
-    const std::uint64_t offset = le32(dos.data() + kDosNewHeaderOffset);
-    std::array<std::byte, 4> signature{};
-    if (!readFixed(source, offset, signature))
-        return {};
-    if (signature[0] == std::byte{'P'} && signature[1] == std::byte{'E'} && signature[2] == std::byte{0} &&
-        signature[3] == std::byte{0})
-        return {NewHeader::Pe, offset};
-    if (signature[0] == std::byte{'N'} && signature[1] == std::byte{'E'})
-        return {NewHeader::Ne, offset};
-    return {};
 }
 
 std::optional<Image> readImageHeaders(ByteSource& source, std::uint64_t peOffset)
@@ -338,72 +271,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> findVersionResource(ByteS
     return tree.dataEntry(best->offset());
 }
 
-bool keyMatches(const std::byte* key, bool wide)
-{
-    for (std::size_t i = 0; i < kVersionKeyChars; ++i) {
-        const auto expected = static_cast<unsigned>(static_cast<unsigned char>(kVersionKey[i]));
-        const unsigned actual = wide ? le16(key + 2 * i) : std::to_integer<unsigned>(key[i]);
-        if (actual != expected)
-            return false;
-    }
-    return true;
-}
-
-// Reads the fixed block from the first bytes of the version resource (`head`, `size` in all).
-VersionLookupResult readFixedBlock(std::span<const std::byte> head, std::uint32_t size)
-{
-    VersionLookupResult result;
-    result.status = VersionLookup::NoFixedBlock;
-    if (head.size() < 6)
-        return result;
-    const std::uint16_t blockLength = le16(head.data());
-    const std::uint16_t valueLength = le16(head.data() + 2);
-    // In the usual form the third word is the value type (0 or 1); in the old form the key's
-    // first letter stands there.
-    const bool wide = std::to_integer<unsigned>(head[4]) < 0x20;
-    const std::size_t keyOffset = wide ? 6 : 4;
-    const std::size_t valueOffset = wide ? kWideValueOffset : kNarrowValueOffset;
-    const std::size_t valueEnd = valueOffset + kFixedFileInfoSize;
-    if (valueEnd > head.size() || valueEnd > size || valueEnd > blockLength ||
-        valueLength < kFixedFileInfoSize || !keyMatches(head.data() + keyOffset, wide))
-        return result;
-
-    const std::byte* v = head.data() + valueOffset;
-    FixedFileInfo& f = result.fixed;
-    std::uint32_t* fields[] = {&f.signature,        &f.structVersion,    &f.fileVersionMS,
-                               &f.fileVersionLS,    &f.productVersionMS, &f.productVersionLS,
-                               &f.fileFlagsMask,    &f.fileFlags,        &f.fileOS,
-                               &f.fileType,         &f.fileSubtype,      &f.fileDateMS,
-                               &f.fileDateLS};
-    for (std::uint32_t* field : fields) {
-        *field = le32(v);
-        v += 4;
-    }
-    if (f.signature != kFixedFileInfoSignature) {
-        result.fixed = {};
-        return result;
-    }
-    result.status = VersionLookup::Found;
-    return result;
-}
-
-// The fixed block of the version resource whose `size` bytes start at `offset` in the file.
-VersionLookupResult readVersionResource(ByteSource& source, std::uint64_t offset, std::uint64_t size)
-{
-    VersionLookupResult result;
-    // The resource is loaded only when all of its bytes lie in the file.
-    if (!rangeFits(offset, size, source.size())) {
-        result.status = VersionLookup::ResourceUnreadable;
-        return result;
-    }
-    std::array<std::byte, kVersionHeadSize> head{};
-    const std::size_t headSize = static_cast<std::size_t>(std::min<std::uint64_t>(size, head.size()));
-    if (!source.readAt(offset, std::span(head.data(), headSize))) {
-        result.status = VersionLookup::ResourceUnreadable;
-        return result;
-    }
-    return readFixedBlock(std::span(head.data(), headSize), size);
-}
+}  // namespace
 
 VersionLookupResult findInPe(ByteSource& source, std::uint64_t headerOffset, std::uint16_t userLanguage)
 {
@@ -424,99 +292,4 @@ VersionLookupResult findInPe(ByteSource& source, std::uint64_t headerOffset, std
     return readVersionResource(source, *at, dataSize);
 }
 
-// ---- 16-bit (NE) executables ----
-//
-// The NE header holds, at 0x24, the offset of the resource table from the header itself and,
-// at 0x26, that of the resident-name table, which follows it. The resource table is a shift
-// count, then one group per type: the type (top bit set: a number; else the offset of a name),
-// the number of resources and four reserved bytes, then 12 bytes per resource: its offset and
-// length in units of 2^shift bytes, flags, its id (top bit set: a number; else a name) and four
-// reserved bytes. A type of 0 ends the table. Version resources have no languages here.
-
-constexpr std::size_t kNeHeaderSize = 64;
-constexpr std::size_t kNeResourceTableOffset = 0x24;
-constexpr std::size_t kNeResidentNamesOffset = 0x26;
-constexpr std::size_t kNeTypeInfoSize = 8;
-constexpr std::size_t kNeNameInfoSize = 12;
-constexpr std::uint16_t kNeNumbered = 0x8000;
-constexpr std::uint16_t kNeVersionType = kNeNumbered | kVersionResourceType;
-constexpr std::uint16_t kNeVersionId = kNeNumbered | kVersionResourceId;
-// Offsets and lengths are 16-bit counts of 2^shift bytes; a larger shift cannot address a file.
-constexpr unsigned kNeMaxShift = 31;
-
-VersionLookupResult findInNe(ByteSource& source, std::uint64_t headerOffset)
-{
-    VersionLookupResult result;
-    std::array<std::byte, kNeHeaderSize> header{};
-    if (!readFixed(source, headerOffset, header))
-        return result;
-    const std::uint16_t tableOffset = le16(header.data() + kNeResourceTableOffset);
-    const std::uint16_t residentNames = le16(header.data() + kNeResidentNamesOffset);
-    // No resource table: its offset is 0 or that of the table that follows it.
-    if (tableOffset == 0 || tableOffset == residentNames)
-        return result;
-
-    std::uint64_t at = headerOffset + tableOffset;
-    std::array<std::byte, 2> shiftWord{};
-    if (!readFixed(source, at, shiftWord))
-        return result;
-    const unsigned shift = le16(shiftWord.data());
-    at += shiftWord.size();
-
-    // Each step moves past at least one type group, and every read must lie in the file, so the
-    // walk ends after at most size / 8 groups.
-    for (;;) {
-        std::array<std::byte, kNeTypeInfoSize> type{};
-        if (!readFixed(source, at, type))
-            return result;
-        const std::uint16_t typeId = le16(type.data());
-        if (typeId == 0)
-            return result;  // end of the table: no version resource
-        const std::uint64_t count = le16(type.data() + 2);
-        at += kNeTypeInfoSize;
-        if (typeId != kNeVersionType) {
-            at += count * kNeNameInfoSize;
-            continue;
-        }
-        // The version type: the resource numbered 1, read a block at a time.
-        constexpr std::size_t kBlock = 32;
-        std::array<std::byte, kBlock * kNeNameInfoSize> raw{};
-        for (std::uint64_t first = 0; first < count; first += kBlock) {
-            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, count - first));
-            const std::span<std::byte> block(raw.data(), n * kNeNameInfoSize);
-            const std::uint64_t blockAt = at + first * kNeNameInfoSize;
-            if (!rangeFits(blockAt, block.size(), source.size()) || !source.readAt(blockAt, block))
-                return result;
-            for (std::size_t i = 0; i < n; ++i) {
-                const std::byte* e = block.data() + i * kNeNameInfoSize;
-                if (le16(e + 6) != kNeVersionId)
-                    continue;
-                const std::uint64_t offset = std::uint64_t{le16(e)} << std::min(shift, kNeMaxShift);
-                const std::uint64_t length = std::uint64_t{le16(e + 2)} << std::min(shift, kNeMaxShift);
-                if (length == 0)
-                    return result;
-                if (shift > kNeMaxShift) {
-                    result.status = VersionLookup::ResourceUnreadable;
-                    return result;
-                }
-                return readVersionResource(source, offset, length);
-            }
-        }
-        return result;  // the version type holds no resource numbered 1
-    }
-}
-
-}  // namespace
-
-VersionLookupResult findFixedFileInfo(ByteSource& source, std::uint16_t userLanguage)
-{
-    const Executable executable = readDosHeader(source);
-    switch (executable.kind) {
-    case NewHeader::Pe: return findInPe(source, executable.headerOffset, userLanguage);
-    case NewHeader::Ne: return findInNe(source, executable.headerOffset);
-    case NewHeader::None: break;
-    }
-    return {};
-}
-
-}  // namespace services::pe
+}  // namespace services::pe::detail
