@@ -71,7 +71,10 @@ void plainCurlTransfer(const std::string& url, const std::string& path)
 {
     const std::string temporary = path + ".part";
     std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    std::setvbuf(f, nullptr, _IOFBF, kWriteBuffer);
+    // The buffer is given explicitly: glibc ignores the size when setvbuf gets no buffer and
+    // keeps its 4 KiB default.
+    static char writeBuffer[kWriteBuffer];
+    std::setvbuf(f, writeBuffer, _IOFBF, kWriteBuffer);
     CURL* h = curl_easy_init();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_BUFFERSIZE, kReceiveBuffer);
@@ -210,6 +213,8 @@ void BM_DownloadFileOverPlain(benchmark::State& state)
     state.counters["plain_ms"] = plain / n * 1000;
     state.counters["launcher_ms"] = launcher / n * 1000;
     state.counters["ratio"] = plain > 0 ? launcher / plain : 0;
+    state.counters["plain_cpu_ms"] = plainCpu / n * 1000;
+    state.counters["launcher_cpu_ms"] = launcherCpu / n * 1000;
     // The same for the CPU time of the transferring thread, steadier on a busy machine.
     state.counters["cpu_ratio"] = plainCpu > 0 ? launcherCpu / plainCpu : 0;
 }

@@ -171,8 +171,7 @@ bool Exchange::begin(const std::string& url, int64_t expectedLength)
     unreadAtClose_ = false;
     const std::optional<Origin> origin = originOf(url);
     plainHttp_ = origin && origin->scheme == "http";
-    buffer_.clear();
-    readPos_ = 0;
+    readPos_ = writePos_ = 0;
     if (!easy_ || !multi_)
         return false;
     curl_easy_setopt(easy_.get(), CURLOPT_URL, url.c_str());
@@ -193,7 +192,7 @@ std::ptrdiff_t Exchange::next(const char** data, std::size_t size)
     if (failed_ && (available() == 0 || !attached_))
         return -1;
     const std::size_t n = std::min(size, available());
-    *data = buffer_.data() + readPos_;
+    *data = buffer_.get() + readPos_;
     readPos_ += n;
     return static_cast<std::ptrdiff_t>(n);
 }
@@ -352,14 +351,32 @@ size_t Exchange::onBody(char* data, size_t size, size_t count, void* user)
         return 0;
     }
     self->bodyDelivered_ += static_cast<int64_t>(n);
-    // What was read goes; the unread rest (less than one block) moves to the front, so that a
-    // block is always one contiguous piece of the buffer.
-    if (self->readPos_ > 0) {
-        self->buffer_.erase(self->buffer_.begin(), self->buffer_.begin() + static_cast<std::ptrdiff_t>(self->readPos_));
-        self->readPos_ = 0;
-    }
-    self->buffer_.insert(self->buffer_.end(), data, data + n);
+    self->keep(data, n);
     return n;
+}
+
+void Exchange::keep(const char* data, std::size_t size)
+{
+    // The unread rest moves to the front when it is small (less than one receive piece) or
+    // when there is no room behind it: the window then stays within the same few hundred
+    // kilobytes, warm in the processor's cache, and a move is rare and short.
+    const std::size_t unread = available();
+    if (readPos_ > 0 && (unread < kSmallRest || capacity_ - writePos_ < size)) {
+        if (unread > 0)
+            std::memmove(buffer_.get(), buffer_.get() + readPos_, unread);
+        readPos_ = 0;
+        writePos_ = unread;
+    }
+    if (capacity_ - writePos_ < size) {
+        const std::size_t capacity = std::max(unread + size, kWindow + kReceiveChunk);
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+        if (unread > 0)
+            std::memcpy(larger.get(), buffer_.get(), unread);
+        buffer_ = std::move(larger);
+        capacity_ = capacity;
+    }
+    std::memcpy(buffer_.get() + writePos_, data, size);
+    writePos_ += size;
 }
 
 int Exchange::onCloseSocket(void* user, curl_socket_t socket)

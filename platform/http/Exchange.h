@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace platform::http {
 
@@ -69,6 +68,7 @@ public:
 private:
     static constexpr std::size_t kWindow = 1024 * 1024;
     static constexpr std::size_t kReceiveChunk = 256 * 1024;
+    static constexpr std::size_t kSmallRest = 16 * 1024;
 
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static size_t onBody(char* data, size_t size, size_t count, void* self);
@@ -84,7 +84,9 @@ private:
     // have arrived or it has ended.
     void drive(std::size_t needBytes);
     void finish(CURLcode result);
-    std::size_t available() const { return buffer_.size() - readPos_; }
+    std::size_t available() const { return writePos_ - readPos_; }
+    // Takes a received piece of the body into the window after what is unread.
+    void keep(const char* data, std::size_t size);
 
     Purpose purpose_;
     std::shared_ptr<void> share_;  // the connection cache of the KeepAlive scope, if any; kept until the handles are gone
@@ -111,8 +113,12 @@ private:
     int64_t bodyDelivered_ = 0;  // body bytes taken into the buffer
     bool plainHttp_ = false;     // not TLS: unread bytes on the socket are the server's own
     bool unreadAtClose_ = false;
-    std::vector<char> buffer_;
+    // The receive window: the body lies unread in [readPos_, writePos_). Blocks are handed out in
+    // place and the unread rest moves to the front only when the space behind it runs out.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
     std::size_t readPos_ = 0;
+    std::size_t writePos_ = 0;
 };
 
 }  // namespace platform::http
