@@ -168,11 +168,11 @@ int percentOf(int64_t written, int announced)
 //
 // On a fast network a pass comes every few microseconds, and asking the event dispatcher each
 // time would cost a system call per block (it polls for input, due timers and socket activity)
-// and a repaint per pixel the bar grows. So the dispatcher runs in a pass only when
-// kDispatchInterval has gone by since it last ran: input, timers, repaints and the other posted
-// events then wait at most that long, far below what anyone can see. Queued calls (a
-// zero-delay single shot, a signal from another thread) are delivered by every pass, which
-// costs no system call.
+// and a repaint for every pixel the bar grows. So a pass asks the dispatcher only once
+// kDispatchInterval has gone by since it last did: input, timers, repaints and the other
+// posted events wait at most that long, less than one frame of a screen and well within the
+// wait pass's own interval while the server is slow. Queued calls (a zero-delay single shot, a
+// signal from another thread) run in every pass, which costs no system call.
 class EventPass {
 public:
     explicit EventPass(const TransferOptions& options) : options_(options) {}
@@ -193,7 +193,7 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::milliseconds kDispatchInterval{1};
+    static constexpr std::chrono::milliseconds kDispatchInterval{5};
 
     void letEventsRun()
     {

@@ -142,15 +142,18 @@ double threadCpu()
            static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
+// A transfer through the window's sink. With growthKiB, resident memory is sampled on the way
+// (at a cost of its own, so not in the comparison with the plain transfer).
 double launcherTransfer(Window& w, const std::string& path, long* growthKiB = nullptr)
 {
-    SamplingSink sink(w.form.progressSink());
+    SamplingSink sampling(w.form.progressSink());
+    services::ProgressSink& sink = growthKiB ? static_cast<services::ProgressSink&>(sampling) : w.form.progressSink();
     const long before = residentKiB();
     const auto t0 = std::chrono::steady_clock::now();
     services::DownloadFile(QString::fromStdString(site().url()), QString::fromStdString(path), sink);
     const auto t1 = std::chrono::steady_clock::now();
     if (growthKiB)
-        *growthKiB = std::max(0L, sink.peakKiB - before);
+        *growthKiB = std::max(0L, sampling.peakKiB - before);
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
