@@ -248,23 +248,23 @@ TransferResult DownloadFile(const QString& url, const QString& destination, Prog
     TemporaryFile file(destination);
     if (!file.isOpen())
         return TransferResult::Failed;
-    // The body must announce the same length, and nothing past it is taken.
+    // The body must announce the same length, and nothing past it is taken. It goes into the
+    // file's buffer straight from the connection's, as it arrives, rather than through the
+    // stream's own buffer: one copy fewer. The blocks below follow it, each one counted as
+    // written once it is there; a write that fails fails the next block.
     platform::http::BodyStream body;
-    if (!body.open(address, announced, pass.whileWaiting()))
+    const auto toFile = [&file](const char* data, size_t size) { return file.write(data, size); };
+    if (!body.open(address, announced, pass.whileWaiting(), toFile))
         return pass.cancelled() ? TransferResult::Cancelled : TransferResult::Failed;
 
     int64_t written = 0;
     QString caption;
     int captionPercent = -1;
     for (;;) {
-        // Each block is read in place from the stream's receive buffer, not copied out first.
-        const char* block = nullptr;
-        const std::ptrdiff_t got = body.readInPlace(&block, kBlockSize);
+        const std::ptrdiff_t got = body.skip(kBlockSize);
         if (got < 0)
             return pass.cancelled() ? TransferResult::Cancelled : TransferResult::Failed;
         const size_t n = static_cast<size_t>(got);
-        if (!file.write(block, n))
-            return TransferResult::Failed;
         written += static_cast<int64_t>(n);
 
         // Every block, the final empty read included, updates the sink; the sink itself

@@ -166,7 +166,7 @@ bool Exchange::begin(const std::string& url, int64_t expectedLength)
     expected_ = expectedLength;
     response_ = Response{};
     headersDone_ = conflictingLength_ = transferEncoded_ = false;
-    stoppedOnPurpose_ = overrun_ = paused_ = done_ = failed_ = false;
+    stoppedOnPurpose_ = overrun_ = writeFailed_ = paused_ = done_ = failed_ = false;
     bodyReceived_ = bodyDelivered_ = 0;
     unreadAtClose_ = false;
     const std::optional<Origin> origin = originOf(url);
@@ -192,7 +192,7 @@ std::ptrdiff_t Exchange::next(const char** data, std::size_t size)
     if (failed_ && (available() == 0 || !attached_))
         return -1;
     const std::size_t n = std::min(size, available());
-    *data = buffer_.get() + readPos_;
+    *data = writer_ ? nullptr : buffer_.get() + readPos_;
     readPos_ += n;
     return static_cast<std::ptrdiff_t>(n);
 }
@@ -266,7 +266,7 @@ void Exchange::finish(CURLcode result)
         if (bodyReceived_ > response_.length || unreadAtClose_ || moreOnConnection(socket))
             failed_ = true;
     }
-    if (overrun_)
+    if (overrun_ || writeFailed_)
         failed_ = true;
 }
 
@@ -350,8 +350,15 @@ size_t Exchange::onBody(char* data, size_t size, size_t count, void* user)
         self->overrun_ = true;
         return 0;
     }
+    if (self->writer_ && !self->writer_(data, n)) {
+        self->writeFailed_ = true;
+        return 0;
+    }
     self->bodyDelivered_ += static_cast<int64_t>(n);
-    self->keep(data, n);
+    if (self->writer_)
+        self->writePos_ += n;
+    else
+        self->keep(data, n);
     return n;
 }
 
