@@ -18,6 +18,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace services {
@@ -169,10 +170,11 @@ int percentOf(int64_t written, int announced)
 // On a fast network a pass comes every few microseconds, and asking the event dispatcher each
 // time would cost a system call per block (it polls for input, due timers and socket activity)
 // and a repaint for every pixel the bar grows. So a pass asks the dispatcher only once
-// kDispatchInterval has gone by since it last did: input, timers, repaints and the other
-// posted events wait at most that long, less than one frame of a screen and well within the
-// wait pass's own interval while the server is slow. Queued calls (a zero-delay single shot, a
-// signal from another thread) run in every pass, which costs no system call.
+// kDispatchInterval has gone by since it last did (measured on a clock that advances in steps
+// of a few milliseconds): input, timers, repaints and the other posted events wait a few
+// milliseconds at most, less than one frame of a screen and well within the wait pass's own
+// interval while the server is slow. Queued calls (a zero-delay single shot, a signal from
+// another thread) run in every pass, which costs no system call.
 class EventPass {
 public:
     explicit EventPass(const TransferOptions& options) : options_(options) {}
@@ -192,16 +194,25 @@ public:
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kDispatchInterval{5};
+
+    // The system's coarse monotonic clock: it advances in steps of a few milliseconds, which is
+    // all the interval needs, and reading it costs a few nanoseconds instead of some fifty for
+    // the precise one (the difference counts when it is read thousands of times a second).
+    static std::chrono::nanoseconds coarseNow()
+    {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    }
 
     void letEventsRun()
     {
         if (!QCoreApplication::instance())
             return;
-        if (Clock::now() - lastDispatch_ >= kDispatchInterval) {
+        if (coarseNow() - lastDispatch_ >= kDispatchInterval) {
             QCoreApplication::processEvents();
-            lastDispatch_ = Clock::now();
+            lastDispatch_ = coarseNow();
         } else {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         }
@@ -209,7 +220,7 @@ private:
 
     const TransferOptions& options_;
     bool cancelled_ = false;
-    Clock::time_point lastDispatch_{};  // the first pass always asks the dispatcher
+    std::chrono::nanoseconds lastDispatch_ = -kDispatchInterval;  // the first pass always asks the dispatcher
 };
 
 }  // namespace
