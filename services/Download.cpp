@@ -60,8 +60,8 @@ private:
 
 // The body is written to a temporary file beside the destination, which replaces the
 // destination only when the whole body arrived and is on disk; otherwise it is removed and the
-// previous file stays as it was. Blocks are gathered in a buffer of its own and reach the file
-// in large writes: one system call per 64 blocks instead of one per block.
+// previous file stays as it was. What arrives is gathered in a buffer of its own and reaches
+// the file in writes of 256 KiB: one system call per 64 blocks instead of one per block.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const QString& destination)
@@ -146,7 +146,7 @@ private:
     QByteArray folder_;
     QByteArray path_;
     int fd_ = -1;
-    std::unique_ptr<char[]> buffer_{new char[kBufferSize]};
+    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     size_t used_ = 0;
 };
 

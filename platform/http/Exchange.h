@@ -118,7 +118,7 @@ private:
     bool done_ = false;
     bool failed_ = false;
     int64_t bodyReceived_ = 0;   // body bytes as they came off the connection
-    int64_t bodyDelivered_ = 0;  // body bytes taken into the buffer
+    int64_t bodyDelivered_ = 0;  // body bytes taken into the buffer or by the writer
     bool plainHttp_ = false;     // not TLS: unread bytes on the socket are the server's own
     bool unreadAtClose_ = false;
     // The receive window: the body lies unread in [readPos_, writePos_). Blocks are handed out in
