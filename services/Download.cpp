@@ -8,12 +8,17 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <memory>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace services {
@@ -55,29 +60,23 @@ private:
 
 // The body is written to a temporary file beside the destination, which replaces the
 // destination only when the whole body arrived and is on disk; otherwise it is removed and the
-// previous file stays as it was.
+// previous file stays as it was. What arrives is gathered in a buffer of its own and reaches
+// the file in writes of 256 KiB: one system call per 64 blocks instead of one per block.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const QString& destination)
         : destination_(QFile::encodeName(destination)), folder_(QFile::encodeName(QFileInfo(destination).path()))
     {
         QString path;
-        const int fd = OpenTemporaryBeside(destination, &path);
-        if (fd < 0)
-            return;
-        path_ = QFile::encodeName(path);
-        file_ = ::fdopen(fd, "wb");
-        if (!file_) {
-            ::close(fd);
-            return;
-        }
-        std::setvbuf(file_, nullptr, _IOFBF, 256 * 1024);
+        fd_ = OpenTemporaryBeside(destination, &path);
+        if (fd_ >= 0)
+            path_ = QFile::encodeName(path);
     }
 
     ~TemporaryFile()
     {
-        if (file_)
-            std::fclose(file_);
+        if (fd_ >= 0)
+            ::close(fd_);
         if (!path_.isEmpty())
             ::unlink(path_.constData());
     }
@@ -85,10 +84,22 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return fd_ >= 0; }
 
-    // The number of bytes written: all of them, or fewer when the write failed.
-    size_t write(const char* data, size_t size) { return size == 0 ? 0 : std::fwrite(data, 1, size, file_); }
+    // Takes size bytes; false once a write to the file has failed.
+    bool write(const char* data, size_t size)
+    {
+        while (size > 0) {
+            if (used_ == kBufferSize && !flush())
+                return false;
+            const size_t n = std::min(size, kBufferSize - used_);
+            std::memcpy(buffer_.get() + used_, data, n);
+            used_ += n;
+            data += n;
+            size -= n;
+        }
+        return true;
+    }
 
     // Writes the file through to the disk and moves it over the destination, then makes the
     // rename itself durable: a power cut never leaves an empty or partial file under the
@@ -97,11 +108,10 @@ public:
     // removed by the destructor and the destination is untouched.
     bool commit()
     {
-        std::FILE* f = file_;
-        file_ = nullptr;
-        const bool written = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+        const bool written = flush() && ::fsync(fd_) == 0;
         const bool renamed = written && std::rename(path_.constData(), destination_.constData()) == 0;
-        std::fclose(f);  // nothing is left to write: the data is already on disk
+        ::close(fd_);  // nothing is left to write: the data is already on disk
+        fd_ = -1;
         if (!renamed)
             return false;
         path_.clear();
@@ -114,10 +124,30 @@ public:
     }
 
 private:
+    static constexpr size_t kBufferSize = 256 * 1024;
+
+    // Empties the buffer into the file; false when the file does not take it all.
+    bool flush()
+    {
+        size_t done = 0;
+        while (done < used_) {
+            const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += static_cast<size_t>(n);
+        }
+        used_ = 0;
+        return true;
+    }
+
     QByteArray destination_;
     QByteArray folder_;
     QByteArray path_;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
+    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    size_t used_ = 0;
 };
 
 // Percentage of the announced length, rounded to the nearest whole number with a tie going
@@ -133,15 +163,18 @@ int percentOf(int64_t written, int announced)
     return static_cast<int>(rounded);
 }
 
-void letEventsRun()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
-
 // The event pass of a transfer: pending window events run, then the caller may stop the
 // transfer. It runs after every block and, while the server keeps us waiting, every few
 // milliseconds from inside the HTTP layer.
+//
+// On a fast network a pass comes every few microseconds, and asking the event dispatcher each
+// time would cost a system call per block (it polls for input, due timers and socket activity)
+// and a repaint for every pixel the bar grows. So a pass asks the dispatcher only once
+// kDispatchInterval has gone by since it last did (measured on a clock that advances in steps
+// of a few milliseconds): input, timers, repaints and the other posted events wait a few
+// milliseconds at most, less than one frame of a screen and well within the wait pass's own
+// interval while the server is slow. Queued calls (a zero-delay single shot, a signal from
+// another thread) run in every pass, which costs no system call.
 class EventPass {
 public:
     explicit EventPass(const TransferOptions& options) : options_(options) {}
@@ -161,8 +194,33 @@ public:
     }
 
 private:
+    static constexpr std::chrono::milliseconds kDispatchInterval{5};
+
+    // The system's coarse monotonic clock: it advances in steps of a few milliseconds, which is
+    // all the interval needs, and reading it costs a few nanoseconds instead of some fifty for
+    // the precise one (the difference counts when it is read thousands of times a second).
+    static std::chrono::nanoseconds coarseNow()
+    {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    }
+
+    void letEventsRun()
+    {
+        if (!QCoreApplication::instance())
+            return;
+        if (coarseNow() - lastDispatch_ >= kDispatchInterval) {
+            QCoreApplication::processEvents();
+            lastDispatch_ = coarseNow();
+        } else {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        }
+    }
+
     const TransferOptions& options_;
     bool cancelled_ = false;
+    std::chrono::nanoseconds lastDispatch_ = -kDispatchInterval;  // the first pass always asks the dispatcher
 };
 
 }  // namespace
@@ -201,23 +259,23 @@ TransferResult DownloadFile(const QString& url, const QString& destination, Prog
     TemporaryFile file(destination);
     if (!file.isOpen())
         return TransferResult::Failed;
-    // The body must announce the same length, and nothing past it is taken.
+    // The body must announce the same length, and nothing past it is taken. It goes into the
+    // file's buffer straight from the connection's, as it arrives, rather than through the
+    // stream's own buffer: one copy fewer. The blocks below follow it, each one counted as
+    // written once it is there; a write that fails fails the next block.
     platform::http::BodyStream body;
-    if (!body.open(address, announced, pass.whileWaiting()))
+    const auto toFile = [&file](const char* data, size_t size) { return file.write(data, size); };
+    if (!body.open(address, announced, pass.whileWaiting(), toFile))
         return pass.cancelled() ? TransferResult::Cancelled : TransferResult::Failed;
 
     int64_t written = 0;
     QString caption;
     int captionPercent = -1;
     for (;;) {
-        // Each block is read in place from the stream's receive buffer, not copied out first.
-        const char* block = nullptr;
-        const std::ptrdiff_t got = body.readInPlace(&block, kBlockSize);
+        const std::ptrdiff_t got = body.skip(kBlockSize);
         if (got < 0)
             return pass.cancelled() ? TransferResult::Cancelled : TransferResult::Failed;
         const size_t n = static_cast<size_t>(got);
-        if (file.write(block, n) != n)
-            return TransferResult::Failed;
         written += static_cast<int64_t>(n);
 
         // Every block, the final empty read included, updates the sink; the sink itself

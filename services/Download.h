@@ -1,7 +1,9 @@
 #pragma once
 // Copies the body of an HTTP address into a local file in 4096-byte blocks, showing the
 // progress in the caller's sink and letting pending window events run after every block and,
-// while the server keeps the transfer waiting, at least every few tens of milliseconds. The
+// while the server keeps the transfer waiting, at least every few tens of milliseconds. (A pass
+// runs queued calls every time and asks the event dispatcher, for input, timers and repaints,
+// at most every few milliseconds: a fast transfer does not pay a system call per block.) The
 // body must announce the length that the length query announced and is never taken past it;
 // the destination is replaced only by a complete body that is already on disk.
 

@@ -71,7 +71,10 @@ void plainCurlTransfer(const std::string& url, const std::string& path)
 {
     const std::string temporary = path + ".part";
     std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    std::setvbuf(f, nullptr, _IOFBF, kWriteBuffer);
+    // The buffer is given explicitly: glibc ignores the size when setvbuf gets no buffer and
+    // keeps its 4 KiB default.
+    static char writeBuffer[kWriteBuffer];
+    std::setvbuf(f, writeBuffer, _IOFBF, kWriteBuffer);
     CURL* h = curl_easy_init();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_BUFFERSIZE, kReceiveBuffer);
@@ -139,15 +142,18 @@ double threadCpu()
            static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
+// A transfer through the window's sink. With growthKiB, resident memory is sampled on the way
+// (at a cost of its own, so not in the comparison with the plain transfer).
 double launcherTransfer(Window& w, const std::string& path, long* growthKiB = nullptr)
 {
-    SamplingSink sink(w.form.progressSink());
+    SamplingSink sampling(w.form.progressSink());
+    services::ProgressSink& sink = growthKiB ? static_cast<services::ProgressSink&>(sampling) : w.form.progressSink();
     const long before = residentKiB();
     const auto t0 = std::chrono::steady_clock::now();
     services::DownloadFile(QString::fromStdString(site().url()), QString::fromStdString(path), sink);
     const auto t1 = std::chrono::steady_clock::now();
     if (growthKiB)
-        *growthKiB = std::max(0L, sink.peakKiB - before);
+        *growthKiB = std::max(0L, sampling.peakKiB - before);
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
@@ -210,6 +216,8 @@ void BM_DownloadFileOverPlain(benchmark::State& state)
     state.counters["plain_ms"] = plain / n * 1000;
     state.counters["launcher_ms"] = launcher / n * 1000;
     state.counters["ratio"] = plain > 0 ? launcher / plain : 0;
+    state.counters["plain_cpu_ms"] = plainCpu / n * 1000;
+    state.counters["launcher_cpu_ms"] = launcherCpu / n * 1000;
     // The same for the CPU time of the transferring thread, steadier on a busy machine.
     state.counters["cpu_ratio"] = plainCpu > 0 ? launcherCpu / plainCpu : 0;
 }

@@ -166,13 +166,12 @@ bool Exchange::begin(const std::string& url, int64_t expectedLength)
     expected_ = expectedLength;
     response_ = Response{};
     headersDone_ = conflictingLength_ = transferEncoded_ = false;
-    stoppedOnPurpose_ = overrun_ = paused_ = done_ = failed_ = false;
+    stoppedOnPurpose_ = overrun_ = writeFailed_ = paused_ = done_ = failed_ = false;
     bodyReceived_ = bodyDelivered_ = 0;
     unreadAtClose_ = false;
     const std::optional<Origin> origin = originOf(url);
     plainHttp_ = origin && origin->scheme == "http";
-    buffer_.clear();
-    readPos_ = 0;
+    readPos_ = writePos_ = 0;
     if (!easy_ || !multi_)
         return false;
     curl_easy_setopt(easy_.get(), CURLOPT_URL, url.c_str());
@@ -193,7 +192,7 @@ std::ptrdiff_t Exchange::next(const char** data, std::size_t size)
     if (failed_ && (available() == 0 || !attached_))
         return -1;
     const std::size_t n = std::min(size, available());
-    *data = buffer_.data() + readPos_;
+    *data = writer_ ? nullptr : buffer_.get() + readPos_;
     readPos_ += n;
     return static_cast<std::ptrdiff_t>(n);
 }
@@ -267,7 +266,7 @@ void Exchange::finish(CURLcode result)
         if (bodyReceived_ > response_.length || unreadAtClose_ || moreOnConnection(socket))
             failed_ = true;
     }
-    if (overrun_)
+    if (overrun_ || writeFailed_)
         failed_ = true;
 }
 
@@ -351,15 +350,40 @@ size_t Exchange::onBody(char* data, size_t size, size_t count, void* user)
         self->overrun_ = true;
         return 0;
     }
-    self->bodyDelivered_ += static_cast<int64_t>(n);
-    // What was read goes; the unread rest (less than one block) moves to the front, so that a
-    // block is always one contiguous piece of the buffer.
-    if (self->readPos_ > 0) {
-        self->buffer_.erase(self->buffer_.begin(), self->buffer_.begin() + static_cast<std::ptrdiff_t>(self->readPos_));
-        self->readPos_ = 0;
+    if (self->writer_ && !self->writer_(data, n)) {
+        self->writeFailed_ = true;
+        return 0;
     }
-    self->buffer_.insert(self->buffer_.end(), data, data + n);
+    self->bodyDelivered_ += static_cast<int64_t>(n);
+    if (self->writer_)
+        self->writePos_ += n;
+    else
+        self->keep(data, n);
     return n;
+}
+
+void Exchange::keep(const char* data, std::size_t size)
+{
+    // The unread rest moves to the front when it is small (less than one receive piece) or
+    // when there is no room behind it: the window then stays within the same few hundred
+    // kilobytes, warm in the processor's cache, and a move is rare and short.
+    const std::size_t unread = available();
+    if (readPos_ > 0 && (unread < kSmallRest || capacity_ - writePos_ < size)) {
+        if (unread > 0)
+            std::memmove(buffer_.get(), buffer_.get() + readPos_, unread);
+        readPos_ = 0;
+        writePos_ = unread;
+    }
+    if (capacity_ - writePos_ < size) {
+        const std::size_t capacity = std::max(unread + size, kWindow + kReceiveChunk);
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+        if (unread > 0)
+            std::memcpy(larger.get(), buffer_.get(), unread);
+        buffer_ = std::move(larger);
+        capacity_ = capacity;
+    }
+    std::memcpy(buffer_.get() + writePos_, data, size);
+    writePos_ += size;
 }
 
 int Exchange::onCloseSocket(void* user, curl_socket_t socket)

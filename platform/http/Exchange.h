@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace platform::http {
 
@@ -58,8 +57,14 @@ public:
     bool begin(const std::string& url, int64_t expectedLength = -1);
     const Response& response() const { return response_; }
 
-    // The next block of the body, of up to size bytes, in place in the exchange's buffer:
-    // full unless the body ends or fails first. 0 at the end of the body, -1 on failure.
+    // Hands the body to writer as it arrives instead of keeping it for next(); a writer that
+    // answers false fails the request. Set before begin().
+    void setWriter(BodyWriter writer) { writer_ = std::move(writer); }
+
+    // The next block of the body, of up to size bytes: full unless the body ends or fails
+    // first. 0 at the end of the body, -1 on failure. *data points to it in place in the
+    // exchange's buffer; with a writer the block has already gone to the writer and *data is
+    // null.
     std::ptrdiff_t next(const char** data, std::size_t size);
 
     // Ends the request. A connection whose response was read to its end goes back to the
@@ -69,6 +74,7 @@ public:
 private:
     static constexpr std::size_t kWindow = 1024 * 1024;
     static constexpr std::size_t kReceiveChunk = 256 * 1024;
+    static constexpr std::size_t kSmallRest = 16 * 1024;
 
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static size_t onBody(char* data, size_t size, size_t count, void* self);
@@ -84,12 +90,15 @@ private:
     // have arrived or it has ended.
     void drive(std::size_t needBytes);
     void finish(CURLcode result);
-    std::size_t available() const { return buffer_.size() - readPos_; }
+    std::size_t available() const { return writePos_ - readPos_; }
+    // Takes a received piece of the body into the window after what is unread.
+    void keep(const char* data, std::size_t size);
 
     Purpose purpose_;
     std::shared_ptr<void> share_;  // the connection cache of the KeepAlive scope, if any; kept until the handles are gone
     std::uintptr_t liveId_ = 0;  // names this request to the close callback of its connections
     WaitPass whileWaiting_;
+    BodyWriter writer_;
     std::unique_ptr<CURL, EasyDeleter> easy_;
     std::unique_ptr<CURLM, MultiDeleter> multi_;
     std::unique_ptr<curl_slist, ListDeleter> headers_;
@@ -104,15 +113,21 @@ private:
     bool transferEncoded_ = false;
     bool stoppedOnPurpose_ = false;  // we ended it after the headers: not a failure
     bool overrun_ = false;           // more body than announced or expected
+    bool writeFailed_ = false;       // the writer refused a piece of the body
     bool paused_ = false;
     bool done_ = false;
     bool failed_ = false;
     int64_t bodyReceived_ = 0;   // body bytes as they came off the connection
-    int64_t bodyDelivered_ = 0;  // body bytes taken into the buffer
+    int64_t bodyDelivered_ = 0;  // body bytes taken into the buffer or by the writer
     bool plainHttp_ = false;     // not TLS: unread bytes on the socket are the server's own
     bool unreadAtClose_ = false;
-    std::vector<char> buffer_;
+    // The receive window: the body lies unread in [readPos_, writePos_). Blocks are handed out in
+    // place; the unread rest moves to the front when it is small or the space behind it runs
+    // out. With a writer there is no buffer, and the two positions only count.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
     std::size_t readPos_ = 0;
+    std::size_t writePos_ = 0;
 };
 
 }  // namespace platform::http

@@ -102,9 +102,15 @@ BodyStream::~BodyStream() { close(); }
 
 bool BodyStream::open(const std::string& url, int64_t expectedLength, WaitPass whileWaiting)
 {
+    return open(url, expectedLength, std::move(whileWaiting), BodyWriter{});
+}
+
+bool BodyStream::open(const std::string& url, int64_t expectedLength, WaitPass whileWaiting, BodyWriter writer)
+{
     close();
     impl_ = std::make_unique<Impl>(std::move(whileWaiting));
     Exchange& exchange = impl_->exchange;
+    exchange.setWriter(std::move(writer));
     const bool ok = beginWithinSite(exchange, url, expectedLength) && isSuccess(exchange.response().status) &&
                     (expectedLength < 0 || exchange.response().length == expectedLength);
     if (!ok)
@@ -116,7 +122,7 @@ std::ptrdiff_t BodyStream::read(char* out, std::size_t size)
 {
     const char* data = nullptr;
     const std::ptrdiff_t n = readInPlace(&data, size);
-    if (n > 0)
+    if (n > 0 && data)
         std::memcpy(out, data, static_cast<std::size_t>(n));
     return n;
 }
@@ -126,6 +132,12 @@ std::ptrdiff_t BodyStream::readInPlace(const char** data, std::size_t size)
     if (!impl_)
         return -1;
     return impl_->exchange.next(data, size);
+}
+
+std::ptrdiff_t BodyStream::skip(std::size_t size)
+{
+    const char* data = nullptr;
+    return readInPlace(&data, size);
 }
 
 void BodyStream::close() { impl_.reset(); }

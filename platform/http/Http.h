@@ -56,6 +56,8 @@ private:
 };
 
 using WaitPass = std::function<bool()>;
+// Takes a piece of a body as it arrives; false when it cannot, which fails the request.
+using BodyWriter = std::function<bool(const char* data, std::size_t size)>;
 inline constexpr std::chrono::milliseconds kWaitPassInterval{25};
 
 // The final status of a HEAD request; 0 when no response arrived. A redirection that leaves
@@ -97,6 +99,10 @@ public:
     // status is not 2xx, or expectedLength is given (>= 0) and the response does not announce
     // exactly that length.
     bool open(const std::string& url, int64_t expectedLength = -1, WaitPass whileWaiting = {});
+    // The same, with the body handed to writer as it arrives (at most about a megabyte ahead of
+    // the reads), so that it is not copied into the stream's buffer first: reads then only say
+    // how much of it has come, through skip().
+    bool open(const std::string& url, int64_t expectedLength, WaitPass whileWaiting, BodyWriter writer);
     // Copies up to size bytes of the body; 0 once the whole body was read, -1 on failure (a
     // broken connection, a body shorter or longer than announced, too slow a transfer, or the
     // wait pass answering false).
@@ -104,6 +110,8 @@ public:
     // The same block without copying it: *data points into the stream's own buffer and stays
     // valid until the next read or close.
     std::ptrdiff_t readInPlace(const char** data, std::size_t size);
+    // The same block without its bytes, for a stream opened with a writer, which already has them.
+    std::ptrdiff_t skip(std::size_t size);
     // Ends the request (also done by the destructor). A body read to its end leaves its
     // connection open for the next request to the same site; one cut short closes it.
     void close();

@@ -232,6 +232,12 @@ TEST_F(Form3Test, ClosingDuringTheTransferStopsItAndUnloadsTheDialog)
 {
     writeIni(kSections3And5);
     server.setFile("tre.exe", std::string(400 * 1024, 'z'));
+    // The server pauses mid-body, so that the transfer is still running when the timer closes
+    // the dialog however fast the machine is.
+    testsupport::HttpOverride pause;
+    pause.stallAfter = 100 * 1024;
+    pause.stallFor = std::chrono::milliseconds(500);
+    server.setOverride("tre.exe", pause);
     Form1 mainWindow;
     Form3* dialog = open();
     QPointer<Form3> guard(dialog);

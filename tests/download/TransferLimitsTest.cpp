@@ -113,6 +113,31 @@ INSTANTIATE_TEST_SUITE_P(, WindowStaysLiveTest,
                                            LiveCase{"Trickling", trickling(), 3000, 1200}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Blocks that follow each other without any wait for the server (here each one takes the sink
+// a millisecond to show) still let timers and input run every few milliseconds, not only while
+// the server keeps the transfer waiting.
+TEST_F(DownloadTest, EventsRunWhileBlocksFollowEachOtherWithoutWaiting)
+{
+    const size_t size = 512 * 4096;
+    server.setFile("tool.exe", bytes(size));
+    sink.onCaption = [] {
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.nsecsElapsed() < 1'000'000) {
+        }
+    };
+    QElapsedTimer clock;
+    clock.start();
+    EventPassGaps gaps;
+
+    EXPECT_EQ(services::DownloadFile(server.url("tool.exe"), folder.file("tool.exe"), sink, {}),
+              TransferResult::Complete);
+
+    EXPECT_GE(clock.elapsed(), 500);
+    EXPECT_LT(gaps.longestMs(), 250);  // the design aims at 5 ms; the margin is for a loaded machine
+    EXPECT_EQ(readFile(folder.file("tool.exe")), bytes(size));
+}
+
 // Too slow a server fails the transfer, with the pace window shortened to half a second.
 class TooSlowTest : public DownloadTest, public ::testing::WithParamInterface<LiveCase> {};
 

@@ -185,4 +185,49 @@ TEST(Http, BodyStreamFillsBlocksAndReportsTheEnd)
     EXPECT_EQ(missing.read(block.data(), block.size()), -1);
 }
 
+TEST(Http, BodyStreamWithAWriterHandsTheBodyOverBeforeItsBlocks)
+{
+    TestHttpServer server;
+    HttpOverride big;
+    big.generatedSize = 1'000'000;
+    server.setOverride("big.bin", big);
+
+    // Every byte reaches the writer once, in order, before the block that counts it.
+    std::string taken;
+    platform::http::BodyStream body;
+    ASSERT_TRUE(body.open(server.url("big.bin").toStdString(), 1'000'000, {}, [&](const char* data, size_t size) {
+        taken.append(data, size);
+        return true;
+    }));
+    uint64_t total = 0;
+    std::ptrdiff_t n = 0;
+    while ((n = body.skip(4096)) > 0) {
+        if (total + 4096 <= 1'000'000) {
+            ASSERT_EQ(n, 4096) << "a short block before the end, at " << total;
+        }
+        total += n;
+        ASSERT_GE(taken.size(), total);
+    }
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(total, 1'000'000u);
+    ASSERT_EQ(taken.size(), 1'000'000u);
+    for (size_t i = 0; i < taken.size(); ++i)
+        ASSERT_EQ(taken[i], TestHttpServer::generatedByte(i)) << "first wrong byte at " << i;
+
+    // A writer that refuses fails the stream: no block counts what it did not take.
+    size_t accepted = 0;
+    platform::http::BodyStream refused;
+    ASSERT_TRUE(refused.open(server.url("big.bin").toStdString(), 1'000'000, {}, [&](const char*, size_t size) {
+        if (accepted + size > 300'000)
+            return false;
+        accepted += size;
+        return true;
+    }));
+    total = 0;
+    while ((n = refused.skip(4096)) > 0)
+        total += n;
+    EXPECT_EQ(n, -1);
+    EXPECT_EQ(total, accepted);
+}
+
 }  // namespace
