@@ -1,6 +1,7 @@
 #include "launcher/WindowDesign.h"
 
 #include "controls/button/uxButtons_H.h"
+#include "launcher/DeferredIcon.h"
 #include "launcher/ShapeWidget.h"
 
 #include <QAbstractButton>
@@ -135,7 +136,7 @@ void applyWindow(QWidget* window, const WindowDesign& design)
 {
     window->setWindowTitle(design.caption);
     if (!design.icon.isEmpty())
-        window->setWindowIcon(QIcon(design.icon));
+        window->setWindowIcon(DeferredFileIcon(design.icon));
     // A tool window: small caption with a close box, no minimize or maximize box, and no
     // task-bar entry.
     window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -2,6 +2,8 @@
 // size holding one label of text, and ends at its first expose. It selects the same event
 // dispatcher as the launcher, so that the two differ only in what the launcher does.
 //   startup_bare WIDTH HEIGHT
+// Built as startup_bare_curl it also loads and initialises libcurl, as the launcher must before
+// its first request: the part of the launcher's start-up that its HTTP library alone costs.
 
 #include "StartupProbe.h"
 
@@ -11,11 +13,19 @@
 
 #include <cstdlib>
 
+#ifdef VELMAR_BARE_WITH_CURL
+#include <curl/curl.h>
+#endif
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
+#ifdef VELMAR_BARE_WITH_CURL
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        return 1;
+#endif
     const int width = argc > 2 ? std::atoi(argv[1]) : 400;
     const int height = argc > 2 ? std::atoi(argv[2]) : 300;
 

@@ -7,11 +7,15 @@
 //             and its buttons
 //   bare:     a Qt program that shows a window of the same size with one label of text and
 //             ends at its first expose (so that both pay for starting Qt and for fonts)
+//   bare_curl: the same program that also loads and initialises libcurl, which the launcher
+//             needs before its first request: a breakdown, not a baseline
 //
-// Each iteration starts one of each, in alternating order. Figures: "ratio" of the wall times
+// Each iteration starts one of each, in rotating order. Figures: "ratio" of the wall times
 // (process start to exit), "cpu_ratio" of the children's CPU times (user and system), and the
-// medians of both per process, "launcher_ms", "bare_ms", "launcher_cpu_ms", "bare_cpu_ms".
-// "connections" is the number of connections that the launcher's requests used, per start.
+// medians of both per process, "launcher_ms", "bare_ms", "launcher_cpu_ms", "bare_cpu_ms";
+// "curl_ratio" and "curl_cpu_ratio" give bare_curl over bare, the share of the launcher's
+// ratios that loading its HTTP library takes. "connections" is the number of connections the
+// site accepted per start, "requests" the number of requests.
 
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
@@ -126,21 +130,25 @@ void BM_StartupOverBare(benchmark::State& state)
     }
     const std::vector<std::string> bareArgs = {folder + "/startup_bare", std::to_string(width),
                                                std::to_string(height)};
+    const std::vector<std::string> bareCurlArgs = {folder + "/startup_bare_curl", std::to_string(width),
+                                                   std::to_string(height)};
 
-    std::vector<double> lw, lc, bw, bc;
-    bool launcherFirst = true;
+    std::vector<double> lw, lc, bw, bc, cw, cc;
+    int leader = 0;  // which of the three starts first in this iteration
     server.clearLog();
     for (auto _ : state) {
-        RunResult l, b;
-        if (launcherFirst) {
-            l = runChild(launcherArgs, launcherEnv);
-            b = runChild(bareArgs, {});
-        } else {
-            b = runChild(bareArgs, {});
-            l = runChild(launcherArgs, launcherEnv);
+        RunResult runs[3];
+        for (int i = 0; i < 3; ++i) {
+            const int which = (leader + i) % 3;
+            runs[which] = which == 0   ? runChild(launcherArgs, launcherEnv)
+                          : which == 1 ? runChild(bareArgs, {})
+                                       : runChild(bareCurlArgs, {});
         }
-        launcherFirst = !launcherFirst;
-        if (!l.ok || !b.ok) {
+        leader = (leader + 1) % 3;
+        const RunResult& l = runs[0];
+        const RunResult& b = runs[1];
+        const RunResult& c = runs[2];
+        if (!l.ok || !b.ok || !c.ok) {
             state.SkipWithError("a child failed");
             return;
         }
@@ -148,6 +156,8 @@ void BM_StartupOverBare(benchmark::State& state)
         lc.push_back(l.cpu);
         bw.push_back(b.wall);
         bc.push_back(b.cpu);
+        cw.push_back(c.wall);
+        cc.push_back(c.cpu);
         state.SetIterationTime(l.wall + b.wall);
     }
     state.counters["launcher_ms"] = median(lw) * 1000;
@@ -156,8 +166,10 @@ void BM_StartupOverBare(benchmark::State& state)
     state.counters["bare_cpu_ms"] = median(bc) * 1000;
     state.counters["ratio"] = median(lw) / median(bw);
     state.counters["cpu_ratio"] = median(lc) / median(bc);
+    state.counters["curl_ratio"] = median(cw) / median(bw);
+    state.counters["curl_cpu_ratio"] = median(cc) / median(bc);
     state.counters["requests"] = double(server.requests().size()) / double(state.iterations());
-    state.counters["connections"] = double(server.connectionCount()) / double(state.iterations());
+    state.counters["connections"] = double(server.acceptedConnections()) / double(state.iterations());
 }
 BENCHMARK(BM_StartupOverBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

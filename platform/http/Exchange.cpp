@@ -166,7 +166,7 @@ bool Exchange::begin(const std::string& url, int64_t expectedLength)
     expected_ = expectedLength;
     response_ = Response{};
     headersDone_ = conflictingLength_ = transferEncoded_ = false;
-    stoppedOnPurpose_ = overrun_ = writeFailed_ = paused_ = done_ = failed_ = false;
+    stoppedOnPurpose_ = draining_ = overrun_ = writeFailed_ = paused_ = done_ = failed_ = false;
     bodyReceived_ = bodyDelivered_ = 0;
     unreadAtClose_ = false;
     const std::optional<Origin> origin = originOf(url);
@@ -179,6 +179,8 @@ bool Exchange::begin(const std::string& url, int64_t expectedLength)
         return false;
     attached_ = true;
     drive(0);
+    if (draining_ && !done_)
+        drain();
     return headersDone_;
 }
 
@@ -270,6 +272,33 @@ void Exchange::finish(CURLcode result)
         failed_ = true;
 }
 
+bool Exchange::worthDraining() const
+{
+    // Only a shared connection outlives this exchange, and only a body framed by a length
+    // that is soon read keeps it: on a real network a new connection costs a round trip, and
+    // a few kilobytes cost less.
+    return share_ && response_.length >= 0 && response_.length <= kDrainLimit;
+}
+
+void Exchange::drain()
+{
+    const auto deadline = Clock::now() + kWaitPassInterval;
+    while (!done_) {
+        int running = 0;
+        if (curl_multi_perform(multi_.get(), &running) != CURLM_OK)
+            return;
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi_.get(), &queued)) {
+            if (msg->msg == CURLMSG_DONE)
+                finish(msg->data.result);
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (done_ || left.count() <= 0)
+            return;
+        curl_multi_poll(multi_.get(), nullptr, 0, static_cast<int>(left.count()), nullptr);
+    }
+}
+
 bool Exchange::moreOnConnection(curl_socket_t socket) const
 {
     if (!plainHttp_ || socket == CURL_SOCKET_BAD)
@@ -324,7 +353,12 @@ size_t Exchange::onHeader(char* data, size_t size, size_t count, void* user)
             self->response_.length = -1;
         self->headersDone_ = true;
         // Stop here when the body is not needed: returning less than was given ends the
-        // transfer before any of it is received.
+        // transfer before any of it is received. A small body of a length query is read and
+        // dropped instead, which keeps the connection for the request that follows.
+        if (self->purpose_ == Purpose::Headers && self->worthDraining()) {
+            self->draining_ = true;
+            return n;
+        }
         if (self->purpose_ == Purpose::Headers || (self->purpose_ == Purpose::Body && !self->bodyWanted())) {
             self->stoppedOnPurpose_ = true;
             return 0;

@@ -34,7 +34,8 @@ class Exchange {
 public:
     enum class Purpose {
         Head,     // a HEAD request: the status is all
-        Headers,  // a GET whose headers are all that is needed; it stops before the body
+        Headers,  // a GET whose headers are all that is needed; it stops before the body,
+                  // unless the body is small enough to be read and dropped (see drain)
         Body,     // a GET whose body is read through next()
     };
 
@@ -75,6 +76,9 @@ private:
     static constexpr std::size_t kWindow = 1024 * 1024;
     static constexpr std::size_t kReceiveChunk = 256 * 1024;
     static constexpr std::size_t kSmallRest = 16 * 1024;
+    // A response that is not wanted but announces at most this many body bytes is read to its
+    // end and dropped, within a KeepAlive scope, so that its connection stays open.
+    static constexpr int64_t kDrainLimit = 64 * 1024;
 
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static size_t onBody(char* data, size_t size, size_t count, void* self);
@@ -90,6 +94,10 @@ private:
     // have arrived or it has ended.
     void drive(std::size_t needBytes);
     void finish(CURLcode result);
+    bool worthDraining() const;
+    // Reads the rest of a drained body for at most one wait-pass interval; a body that takes
+    // longer is abandoned and its connection closed, as if it had not been drained.
+    void drain();
     std::size_t available() const { return writePos_ - readPos_; }
     // Takes a received piece of the body into the window after what is unread.
     void keep(const char* data, std::size_t size);
@@ -112,6 +120,7 @@ private:
     bool conflictingLength_ = false;
     bool transferEncoded_ = false;
     bool stoppedOnPurpose_ = false;  // we ended it after the headers: not a failure
+    bool draining_ = false;          // the body is read only to keep the connection
     bool overrun_ = false;           // more body than announced or expected
     bool writeFailed_ = false;       // the writer refused a piece of the body
     bool paused_ = false;

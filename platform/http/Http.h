@@ -65,8 +65,10 @@ inline constexpr std::chrono::milliseconds kWaitPassInterval{25};
 int headStatus(const std::string& url, const WaitPass& whileWaiting = {});
 
 // The Content-Length of a successful (2xx) plain GET, read from its headers; the body is not
-// transferred. -1 when the server is unreachable, answers another status or announces no
-// single length (none, conflicting ones, or a transfer encoding).
+// transferred, except within a KeepAlive scope a small one that arrives at once, which is read
+// and dropped so that the connection serves the next request. -1 when the server is
+// unreachable, answers another status or announces no single length (none, conflicting ones,
+// or a transfer encoding).
 int64_t contentLength(const std::string& url, const WaitPass& whileWaiting = {});
 
 // While a KeepAlive lives, the requests of this thread share their connections: a request to

@@ -1,6 +1,7 @@
 // The three window designs: every button setting, window settings, visibility, tab order and
 // stacking, applied to windows made of the design's named controls.
 #include "controls/button/uxButtons_H.h"
+#include "launcher/DeferredIcon.h"
 #include "launcher/ShapeWidget.h"
 #include "launcher/WindowDesign.h"
 
@@ -177,6 +178,21 @@ TEST(WindowDesign, ProgramIconHasEveryImage)
     ASSERT_FALSE(icon.isNull());
     for (int size : {16, 20, 24, 32, 40, 48, 64, 256})
         EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+}
+
+TEST(WindowDesign, WindowIconIsTheDesignsIconFile)
+{
+    // The window's icon is read from its file only when asked for; then it has every picture
+    // of the file.
+    QWidget window;
+    launcher::ApplyWindowDesign(&window, ":/velmar/Form3.json");
+    const QIcon shown = window.windowIcon();
+    const QIcon file(QStringLiteral(":/velmar/velmar.ico"));
+    ASSERT_FALSE(shown.isNull());
+    ASSERT_EQ(shown.availableSizes(), file.availableSizes());
+    for (const QSize& size : file.availableSizes())
+        EXPECT_EQ(shown.pixmap(size).toImage(), file.pixmap(size).toImage()) << size.width();
+    EXPECT_TRUE(launcher::DeferredFileIcon(QStringLiteral(":/velmar/no-such.ico")).isNull());
 }
 
 TEST(WindowDesign, ToolWindowsStillEndTheProgramWhenTheLastOneCloses)

@@ -107,9 +107,8 @@ TEST_F(StartupTest, PrimarySiteUp)
     EXPECT_EQ(primary.requestLines(),
               (std::vector<std::string>{"HEAD /assistenza/velmarassist.ini", "HEAD /assistenza/velmarassist.ini",
                                         "GET /assistenza/velmarassist.ini", "GET /assistenza/velmarassist.ini"}));
-    // The probes and the length query share one kept-alive connection; the length query stops
-    // after the headers, which ends that connection, and the transfer opens a second.
-    EXPECT_EQ(primary.connectionCount(), 2u);
+    // All four travel over one kept-alive connection.
+    EXPECT_EQ(primary.acceptedConnections(), 1u);
     EXPECT_TRUE(fallback.requests().empty());
 }
 
@@ -136,11 +135,11 @@ TEST_F(StartupTest, PrimaryWithoutConfigurationUsesFallback)
 
     EXPECT_EQ(primary.requestLines(), std::vector<std::string>{"HEAD /assistenza/velmarassist.ini"});
     EXPECT_EQ(launcher::BaseUrl, fallback.baseUrl());
-    // The fallback's probes and length query travel over one connection, its transfer over a
-    // second one.
-    EXPECT_EQ(primary.connectionCount(), 1u);
+    // One connection to each site: the primary's answers its probe, the fallback's carries
+    // the fallback's four requests.
+    EXPECT_EQ(primary.acceptedConnections(), 1u);
     EXPECT_EQ(fallback.requests().size(), 4u);
-    EXPECT_EQ(fallback.connectionCount(), 2u);
+    EXPECT_EQ(fallback.acceptedConnections(), 1u);
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 

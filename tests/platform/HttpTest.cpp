@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,47 @@ TEST(HttpWaitPass, RunsWhileARequestWaitsAndCanAbandonIt)
     EXPECT_EQ(platform::http::contentLength(url, [&] { return clock.elapsed() < 100; }), -1);
     EXPECT_LT(clock.elapsed(), 1000);
 }
+
+// Within a KeepAlive scope a length query reads a small body to its end, so that the request
+// after it reuses the connection; a large body, or one that does not come at once, is cut off
+// (closing the connection), and the length is answered either way.
+struct LengthQueryCase {
+    const char* name;
+    uint64_t bodySize;
+    std::optional<uint64_t> stallAfter;
+    size_t connections;  // accepted for the length query and one probe after it
+};
+
+class LengthQueryConnectionTest : public ::testing::TestWithParam<LengthQueryCase> {};
+
+TEST_P(LengthQueryConnectionTest, KeepsTheConnectionOnlyForASmallBodyThatArrives)
+{
+    const LengthQueryCase& c = GetParam();
+    TestHttpServer server;
+    server.setFile("velmarassist.ini", std::string(c.bodySize, 'v'));
+    HttpOverride answer;
+    answer.stallAfter = c.stallAfter;
+    if (c.stallAfter)
+        server.setOverride("velmarassist.ini", answer);
+    const std::string url = server.url("velmarassist.ini").toStdString();
+
+    QElapsedTimer clock;
+    clock.start();
+    {
+        platform::http::KeepAlive keepAlive;
+        EXPECT_EQ(platform::http::contentLength(url), static_cast<int64_t>(c.bodySize));
+        EXPECT_EQ(platform::http::headStatus(url), 200);
+    }
+    EXPECT_LT(clock.elapsed(), 1000);  // a stalled body is not waited for
+    EXPECT_EQ(server.acceptedConnections(), c.connections);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LengthQueryConnectionTest,
+                         ::testing::Values(LengthQueryCase{"SmallBody", 700, std::nullopt, 1},
+                                           LengthQueryCase{"EmptyBody", 0, std::nullopt, 1},
+                                           LengthQueryCase{"LargeBody", 5 * 1024 * 1024, std::nullopt, 2},
+                                           LengthQueryCase{"SmallBodyThatStalls", 700, 100, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The pace check, driven by hand: one row per shape of arrival over a 60-second window that
 // needs 100 bytes a second, advanced one second at a time.

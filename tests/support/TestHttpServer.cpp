@@ -35,6 +35,7 @@ struct TestHttpServer::State {
     std::string folder;
     std::vector<HttpRequestRecord> log;
     std::map<std::string, int> gets;  // GET requests per path, for HttpOverride::later
+    size_t accepted = 0;              // connections accepted since the log was last cleared
 
     // Waits for the given time or until the server stops; false when it stops.
     bool pause(std::chrono::milliseconds time)
@@ -91,6 +92,27 @@ bool writeBody(const BodySource& source, std::ifstream* file, uint64_t offset, u
     return true;
 }
 
+// The server hands every connection it accepts to its task queue: counting there counts the
+// accepted connections, including those that never carry a request.
+class CountingTaskQueue final : public httplib::TaskQueue {
+public:
+    CountingTaskQueue(std::function<void()> onAccepted, size_t threads)
+        : onAccepted_(std::move(onAccepted)), pool_(threads)
+    {
+    }
+    void enqueue(std::function<void()> fn) override
+    {
+        onAccepted_();
+        pool_.enqueue(std::move(fn));
+    }
+    void shutdown() override { pool_.shutdown(); }
+    void on_idle() override { pool_.on_idle(); }
+
+private:
+    std::function<void()> onAccepted_;
+    httplib::ThreadPool pool_;
+};
+
 }  // namespace
 
 TestHttpServer::TestHttpServer() : TestHttpServer(std::make_unique<httplib::Server>(), "http") {}
@@ -108,6 +130,17 @@ TestHttpServer::TestHttpServer(std::unique_ptr<httplib::Server> server, const ch
     // A client that gives up mid-body must not end the test process through SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
     server_->set_keep_alive_timeout(1);
+    // Headers and body go out in separate writes. Without this, the body of an answer on a
+    // kept-alive connection waits for the client's delayed acknowledgement of the headers
+    // (tens of milliseconds), which no real server makes its clients wait.
+    server_->set_tcp_nodelay(true);
+    server_->new_task_queue = [state = state_] {
+        const auto accepted = [state] {
+            std::lock_guard lock(state->mutex);
+            ++state->accepted;
+        };
+        return new CountingTaskQueue(accepted, CPPHTTPLIB_THREAD_POOL_COUNT);
+    };
     server_->set_pre_routing_handler([state = state_](const httplib::Request& req, httplib::Response&) {
         HttpRequestRecord record{req.method, req.path, {}, req.remote_port};
         for (const auto& [k, v] : req.headers)
@@ -351,11 +384,18 @@ size_t TestHttpServer::connectionCount() const
     return ports.size();
 }
 
+size_t TestHttpServer::acceptedConnections() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->accepted;
+}
+
 void TestHttpServer::clearLog()
 {
     std::lock_guard lock(state_->mutex);
     state_->log.clear();
     state_->gets.clear();
+    state_->accepted = 0;
 }
 
 QString TestHttpServer::deadBaseUrl()

@@ -98,6 +98,8 @@ public:
     size_t count(const std::string& method, const std::string& name) const;
     // The connections that carried at least one request.
     size_t connectionCount() const;
+    // Every connection the server accepted, whether or not a request came over it.
+    size_t acceptedConnections() const;
     void clearLog();
 
     // Stops the server (also done by the destructor); further requests are refused.
