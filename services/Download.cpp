@@ -18,6 +18,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -108,6 +109,8 @@ public:
     // removed by the destructor and the destination is untouched.
     bool commit()
     {
+        if (sameAsDestination())
+            return true;  // the destructor removes the temporary file, which never held a byte on disk
         const bool written = flush() && ::fsync(fd_) == 0;
         const bool renamed = written && std::rename(path_.constData(), destination_.constData()) == 0;
         ::close(fd_);  // nothing is left to write: the data is already on disk
@@ -126,6 +129,39 @@ public:
 private:
     static constexpr size_t kBufferSize = 256 * 1024;
 
+    // Whether everything received is still in the buffer and the destination is a regular file
+    // holding exactly those bytes. The configuration is fetched on every start and is nearly
+    // always unchanged: leaving it in place saves two disk syncs and a rename, and the file's
+    // bytes are the same either way. A link or anything but a regular file is replaced as usual.
+    bool sameAsDestination() const
+    {
+        if (flushed_)
+            return false;
+        // Without blocking on a pipe or device put in the file's place.
+        const int fd = ::open(destination_.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat info {};
+        bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == static_cast<off_t>(used_);
+        if (same) {
+            std::unique_ptr<char[]> existing = std::make_unique_for_overwrite<char[]>(used_ + 1);
+            size_t got = 0;
+            // One byte more than expected is asked for, so that a file that grew since the
+            // size was taken does not pass as equal.
+            while (got <= used_) {
+                const ssize_t n = ::read(fd, existing.get() + got, used_ + 1 - got);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                got += static_cast<size_t>(n);
+            }
+            same = got == used_ && std::memcmp(existing.get(), buffer_.get(), used_) == 0;
+        }
+        ::close(fd);
+        return same;
+    }
+
     // Empties the buffer into the file; false when the file does not take it all.
     bool flush()
     {
@@ -139,6 +175,7 @@ private:
             done += static_cast<size_t>(n);
         }
         used_ = 0;
+        flushed_ = true;
         return true;
     }
 
@@ -148,6 +185,7 @@ private:
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     size_t used_ = 0;
+    bool flushed_ = false;  // part of the body has gone to the file: the buffer no longer holds all of it
 };
 
 // Percentage of the announced length, rounded to the nearest whole number with a tie going

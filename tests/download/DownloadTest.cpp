@@ -4,11 +4,15 @@
 #include "DownloadFixture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+
+#include <sys/stat.h>
 
 using testsupport::HttpOverride;
 using testsupport::readFile;
@@ -66,6 +70,42 @@ TEST_F(DownloadTest, ReplacesAnExistingFileWhenComplete)
 
     EXPECT_EQ(readFile(dest), "[1]\nnome=X\n");
     EXPECT_EQ(entries(folder.path()), QStringList{"velmarassist.ini"});
+}
+
+// An unchanged file is left in place (same inode, nothing written); a file of the same size
+// with other bytes, or a link in the destination's place, is replaced by a regular file.
+TEST_F(DownloadTest, AFileThatHoldsTheSameBytesIsLeftInPlace)
+{
+    const std::string body = "[1]\nnome=X\n";
+    server.setFile("velmarassist.ini", body);
+    const QString dest = folder.file("velmarassist.ini");
+    const auto inodeOf = [](const QString& path) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t{0};
+    };
+
+    ASSERT_TRUE(writeFile(dest, body));
+    const ino_t kept = inodeOf(dest);
+    EXPECT_EQ(services::DownloadFile(server.url("velmarassist.ini"), dest, sink, {}), services::TransferResult::Complete);
+    EXPECT_EQ(inodeOf(dest), kept);
+    EXPECT_EQ(readFile(dest), body);
+    EXPECT_EQ(entries(folder.path()), QStringList{"velmarassist.ini"});
+
+    ASSERT_TRUE(writeFile(dest, "[1]\nnome=Y\n"));
+    const ino_t other = inodeOf(dest);
+    services::DownloadFile(server.url("velmarassist.ini"), dest, sink);
+    EXPECT_NE(inodeOf(dest), other);
+    EXPECT_EQ(readFile(dest), body);
+
+    // A link to a file with the same bytes elsewhere: the link goes, its target stays.
+    const QString target = folder.file("elsewhere.ini");
+    ASSERT_TRUE(writeFile(target, body));
+    ASSERT_TRUE(QFile::remove(dest));
+    ASSERT_TRUE(QFile::link(target, dest));
+    services::DownloadFile(server.url("velmarassist.ini"), dest, sink);
+    EXPECT_FALSE(QFileInfo(dest).isSymLink());
+    EXPECT_EQ(readFile(dest), body);
+    EXPECT_NE(inodeOf(dest), inodeOf(target));
 }
 
 // Failures before or during the body: the previous file stays, no temporary file remains.
