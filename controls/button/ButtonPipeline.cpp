@@ -1,6 +1,9 @@
 // The redraw pipeline: the whole face is rendered into the off-screen surface by the renderer
-// of the current style and then copied to the window in one block, so the window never shows
-// a half-drawn face. paintEvent only shows that copy.
+// of the current style and then handed to the window in one block, so the window never shows
+// a half-drawn face. The window shows the finished face straight from the surface; it takes a
+// copy of its own only when something is drawn on the window alone (the outline of a shaped
+// button) or before the surface changes outside a redraw. paintEvent only shows the window's
+// pixels.
 
 #include "controls/button/ButtonColors.h"
 #include "controls/button/uxButtons_H.h"
@@ -82,8 +85,10 @@ void uxButtons_H::DrawButton()
         }
         if (useWindowRegion)
             region = &windowRegion;
-        if (region != nullptr)
+        if (region != nullptr) {
+            KeepWindowPixels();
             raster::frameRegion(windowDC, *region, raster::Brush::solid(toRaster(colour)), 1, 1);
+        }
     }
     ++faceDrawCount;
     faceAwaitingPaint = isVisible();  // a hidden widget gets no paint from update()
@@ -93,6 +98,8 @@ void uxButtons_H::DrawButton()
 void uxButtons_H::UpdateSurface(bool create)
 {
     if (create) {
+        // The window goes on showing the last face while the surface is replaced.
+        KeepWindowPixels();
         if (!surfaceDC) {
             surfaceDC = std::make_unique<raster::Surface>();
             surfaceDC->setBackgroundMode(raster::BackgroundMode::NewTransparent);
@@ -106,10 +113,17 @@ void uxButtons_H::UpdateSurface(bool create)
         }
         return;
     }
-    if (!surfaceDC)
+    // The finished face goes to the window without a copy: the window shows the surface's pixels
+    // until something has to be drawn on the window alone or the surface changes outside a redraw.
+    if (surfaceDC)
+        windowShowsSurface = true;
+}
+
+void uxButtons_H::KeepWindowPixels()
+{
+    if (!windowShowsSurface)
         return;
-    // The window keeps pixels of its own: the face is copied into them, so that neither image
-    // is ever shared and the next redraw draws into the surface without copying it first.
+    windowShowsSurface = false;
     const QImage& face = surfaceDC->bitmap().image();
     QImage& shown = windowDC.bitmap().image();
     if (shown.size() != face.size() || shown.format() != face.format() ||
@@ -302,7 +316,7 @@ void uxButtons_H::paintEvent(QPaintEvent*)
     if (!drawnHere)
         faceAwaitingPaint = false;
     QPainter painter(this);
-    const QImage& face = windowDC.bitmap().image();
+    const QImage& face = WindowImage();
     if (!face.isNull())
         painter.drawImage(0, 0, face);
 }
