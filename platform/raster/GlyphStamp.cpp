@@ -1,0 +1,112 @@
+#include "platform/raster/GlyphStamp.h"
+
+#include "platform/raster/Internal.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
+
+#include <map>
+
+namespace raster::detail {
+
+GlyphStamp::GlyphStamp(const QList<QGlyphRun>& runs, std::uint32_t word)
+{
+    // The glyphs' own boxes where the runs place them (a run's boundingRect() is where its
+    // layout put it, before the runs were moved onto the baseline).
+    QRectF bounds;
+    for (const QGlyphRun& run : runs) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+            bounds |= font.boundingRect(indexes[i]).translated(positions[i]);
+    }
+    // Two pixels of margin round the glyphs' own box take in what smoothing spills over it.
+    constexpr int kMargin = 2;
+    box_ = Rect{int(std::floor(bounds.left())) - kMargin, int(std::floor(bounds.top())) - kMargin,
+                int(std::ceil(bounds.right())) + kMargin, int(std::ceil(bounds.bottom())) + kMargin};
+    const int w = box_.width(), h = box_.height();
+    if (runs.isEmpty() || bounds.isEmpty()) {
+        box_ = Rect{};  // nothing to draw
+        valid_ = true;
+        return;
+    }
+    if (w <= 0 || h <= 0 || qint64(w) * h > 1 << 14)
+        return;
+
+    // One copy of the line per background grey 0..255, each on its own band of rows, all drawn
+    // as on a surface: a colour bitmap, the text colour as the pen.
+    QImage learn(w, h * 256, QImage::Format_RGB32);
+    for (int grey = 0; grey < 256; ++grey) {
+        const std::uint32_t g = 0xFF000000u | std::uint32_t(grey) * 0x010101u;
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(learn.scanLine(grey * h + y));
+            std::fill(row, row + w, g);
+        }
+    }
+    {
+        QPainter painter(&learn);
+        painter.setPen(QColor::fromRgb(word));
+        for (int grey = 0; grey < 256; ++grey) {
+            const QPointF pen(-box_.left, grey * h - box_.top);
+            for (const QGlyphRun& run : runs)
+                painter.drawGlyphRun(pen, run);
+        }
+    }
+
+    // Each pixel channel's 256 results, shared between the pixels and channels that answer alike.
+    responses_.resize(1);
+    for (int v = 0; v < 256; ++v)
+        responses_[0][std::size_t(v)] = std::uint8_t(v);
+    std::map<Response, std::uint16_t> known{{responses_[0], 0}};
+    pixels_.assign(std::size_t(w) * h * 3, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            Response channel[3];
+            for (int grey = 0; grey < 256; ++grey) {
+                const std::uint32_t out = reinterpret_cast<const std::uint32_t*>(learn.constScanLine(grey * h + y))[x];
+                // A result that is not opaque would not be kept by three channel tables.
+                if ((out >> 24) != 0xFF)
+                    return;
+                channel[0][std::size_t(grey)] = std::uint8_t(out >> 16);
+                channel[1][std::size_t(grey)] = std::uint8_t(out >> 8);
+                channel[2][std::size_t(grey)] = std::uint8_t(out);
+            }
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            for (int c = 0; c < 3; ++c) {
+                auto [it, added] = known.try_emplace(channel[c], std::uint16_t(responses_.size()));
+                if (added)
+                    responses_.push_back(channel[c]);
+                // The margin's outer ring must be untouched, or the glyphs reach past the box.
+                if (it->second != 0 && edge)
+                    return;
+                pixels_[(std::size_t(y) * w + x) * 3 + c] = it->second;
+            }
+        }
+    }
+    valid_ = true;
+}
+
+void GlyphStamp::draw(Surface& surface, Point baseline, const Rect& clip) const
+{
+    if (!valid_ || surface.bitmap().isNull())
+        return;
+    const Rect placed = box_.translated(baseline.x, baseline.y);
+    const Pixels px(surface.bitmap());
+    const int w = box_.width();
+    forEachVisibleRun(surface, placed.intersected(clip), [&](int y, int x0, int x1) {
+        std::uint32_t* row = px.row(y);
+        const std::uint16_t* index = pixels_.data() + (std::size_t(y - placed.top) * w + (x0 - placed.left)) * 3;
+        for (int x = x0; x < x1; ++x, index += 3) {
+            if ((index[0] | index[1] | index[2]) == 0)
+                continue;
+            const std::uint32_t in = row[x];
+            row[x] = 0xFF000000u | std::uint32_t(responses_[index[0]][(in >> 16) & 0xFF]) << 16 |
+                     std::uint32_t(responses_[index[1]][(in >> 8) & 0xFF]) << 8 |
+                     responses_[index[2]][in & 0xFF];
+        }
+    });
+}
+
+}  // namespace raster::detail
