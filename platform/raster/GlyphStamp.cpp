@@ -60,8 +60,9 @@ GlyphStamp::GlyphStamp(const QList<QGlyphRun>& runs, std::uint32_t word)
     for (int v = 0; v < 256; ++v)
         responses_[0][std::size_t(v)] = std::uint8_t(v);
     std::map<Response, std::uint16_t> known{{responses_[0], 0}};
-    pixels_.assign(std::size_t(w) * h * 3, 0);
+    rowStart_.assign(std::size_t(h) + 1, 0);
     for (int y = 0; y < h; ++y) {
+        rowStart_[std::size_t(y)] = std::uint32_t(touched_.size());
         for (int x = 0; x < w; ++x) {
             Response channel[3];
             for (int grey = 0; grey < 256; ++grey) {
@@ -73,38 +74,48 @@ GlyphStamp::GlyphStamp(const QList<QGlyphRun>& runs, std::uint32_t word)
                 channel[1][std::size_t(grey)] = std::uint8_t(out >> 8);
                 channel[2][std::size_t(grey)] = std::uint8_t(out);
             }
-            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            std::uint16_t index[3];
             for (int c = 0; c < 3; ++c) {
                 auto [it, added] = known.try_emplace(channel[c], std::uint16_t(responses_.size()));
-                if (added)
+                if (added) {
+                    if (responses_.size() >= 0xFFFF)
+                        return;
                     responses_.push_back(channel[c]);
-                // The margin's outer ring must be untouched, or the glyphs reach past the box.
-                if (it->second != 0 && edge)
-                    return;
-                pixels_[(std::size_t(y) * w + x) * 3 + c] = it->second;
+                }
+                index[c] = it->second;
             }
+            if ((index[0] | index[1] | index[2]) == 0)
+                continue;
+            // The margin's outer ring must be untouched, or the glyphs reach past the box.
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+                return;
+            touched_.push_back({std::int16_t(x), index[0], index[1], index[2]});
         }
     }
+    rowStart_[std::size_t(h)] = std::uint32_t(touched_.size());
     valid_ = true;
 }
 
 void GlyphStamp::draw(Surface& surface, Point baseline, const Rect& clip) const
 {
-    if (!valid_ || surface.bitmap().isNull())
+    if (!valid_ || touched_.empty() || surface.bitmap().isNull())
         return;
     const Rect placed = box_.translated(baseline.x, baseline.y);
     const Pixels px(surface.bitmap());
-    const int w = box_.width();
     forEachVisibleRun(surface, placed.intersected(clip), [&](int y, int x0, int x1) {
-        std::uint32_t* row = px.row(y);
-        const std::uint16_t* index = pixels_.data() + (std::size_t(y - placed.top) * w + (x0 - placed.left)) * 3;
-        for (int x = x0; x < x1; ++x, index += 3) {
-            if ((index[0] | index[1] | index[2]) == 0)
+        std::uint32_t* row = px.row(y) + placed.left;
+        const std::size_t boxRow = std::size_t(y - placed.top);
+        const Touched* p = touched_.data() + rowStart_[boxRow];
+        const Touched* end = touched_.data() + rowStart_[boxRow + 1];
+        x0 -= placed.left;
+        x1 -= placed.left;
+        for (; p != end && p->x < x1; ++p) {
+            if (p->x < x0)
                 continue;
-            const std::uint32_t in = row[x];
-            row[x] = 0xFF000000u | std::uint32_t(responses_[index[0]][(in >> 16) & 0xFF]) << 16 |
-                     std::uint32_t(responses_[index[1]][(in >> 8) & 0xFF]) << 8 |
-                     responses_[index[2]][in & 0xFF];
+            const std::uint32_t in = row[p->x];
+            row[p->x] = 0xFF000000u | std::uint32_t(responses_[p->red][(in >> 16) & 0xFF]) << 16 |
+                        std::uint32_t(responses_[p->green][(in >> 8) & 0xFF]) << 8 |
+                        responses_[p->blue][in & 0xFF];
         }
     });
 }

@@ -30,10 +30,16 @@ public:
 
 private:
     using Response = std::array<std::uint8_t, 256>;  // channel value before -> after
+    // A pixel the glyphs touch: its column in the box and the responses of its three channels.
+    struct Touched {
+        std::int16_t x;
+        std::uint16_t red, green, blue;  // indexes into responses_
+    };
     bool valid_ = false;
-    Rect box_;                           // the pixels the glyphs may touch, relative to the pen
-    std::vector<std::uint16_t> pixels_;  // per pixel of box_, three indexes into responses_ (red, green, blue); 0 is untouched
-    std::vector<Response> responses_;    // responses_[0] leaves the value as it is
+    Rect box_;                               // the pixels the glyphs may touch, relative to the pen
+    std::vector<std::uint32_t> rowStart_;    // row y of box_ holds touched_[rowStart_[y], rowStart_[y + 1])
+    std::vector<Touched> touched_;           // row by row, left to right
+    std::vector<Response> responses_;        // responses_[0] leaves the value as it is
 };
 
 }  // namespace raster::detail
