@@ -30,6 +30,14 @@ void fillLines(Surface& surface, const Rect& rect, std::span<const Rgb> colours,
         forEachVisibleRun(surface, rect, [&](int y, int x0, int x1) {
             std::copy(words + (x0 - rect.left), words + (x1 - rect.left), px.row(y) + x0);
         });
+    } else if (!surface.clipRegion()) {
+        // Unclipped, each row of the rectangle is one fill.
+        const Rect c = rect.intersected(Rect{0, 0, px.width, px.height});
+        if (c.isEmpty())
+            return;
+        std::uint32_t* p = px.row(c.top) + c.left;
+        for (int y = c.top; y < c.bottom; ++y, p += px.stride)
+            std::fill_n(p, c.width(), words[y - rect.top]);
     } else {
         forEachVisibleRun(surface, rect,
                           [&](int y, int x0, int x1) { std::fill(px.row(y) + x0, px.row(y) + x1, words[y - rect.top]); });

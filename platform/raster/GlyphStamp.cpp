@@ -102,20 +102,23 @@ void GlyphStamp::draw(Surface& surface, Point baseline, const Rect& clip) const
         return;
     const Rect placed = box_.translated(baseline.x, baseline.y);
     const Pixels px(surface.bitmap());
-    forEachVisibleRun(surface, placed.intersected(clip), [&](int y, int x0, int x1) {
+    const Response* responses = responses_.data();
+    const Touched* touched = touched_.data();
+    const std::uint32_t* rowStart = rowStart_.data();
+    forEachVisibleRun(surface, placed.intersected(clip), [=](int y, int x0, int x1) {
         std::uint32_t* row = px.row(y) + placed.left;
         const std::size_t boxRow = std::size_t(y - placed.top);
-        const Touched* p = touched_.data() + rowStart_[boxRow];
-        const Touched* end = touched_.data() + rowStart_[boxRow + 1];
+        const Touched* p = touched + rowStart[boxRow];
+        const Touched* const end = touched + rowStart[boxRow + 1];
         x0 -= placed.left;
         x1 -= placed.left;
+        while (p != end && p->x < x0)
+            ++p;
         for (; p != end && p->x < x1; ++p) {
-            if (p->x < x0)
-                continue;
-            const std::uint32_t in = row[p->x];
-            row[p->x] = 0xFF000000u | std::uint32_t(responses_[p->red][(in >> 16) & 0xFF]) << 16 |
-                        std::uint32_t(responses_[p->green][(in >> 8) & 0xFF]) << 8 |
-                        responses_[p->blue][in & 0xFF];
+            std::uint32_t* const at = row + p->x;
+            const std::uint32_t in = *at;
+            *at = 0xFF000000u | std::uint32_t(responses[p->red][(in >> 16) & 0xFF]) << 16 |
+                  std::uint32_t(responses[p->green][(in >> 8) & 0xFF]) << 8 | responses[p->blue][in & 0xFF];
         }
     });
 }
