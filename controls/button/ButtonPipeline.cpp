@@ -261,20 +261,27 @@ void uxButtons_H::DrawGradient(ux::RgbValue fromColor, ux::RgbValue toColor)
     const int step = wide ? 2 : 1;
     if (bands <= 0)
         return;
-    rampBuffer.resize(std::size_t(bands));
-    BuildColorRamp(rampBuffer, fromColor, toColor);
     // Band i covers pixel lines i * step to i * step + step - 1; the lines are filled in one
-    // pass, each in its band's colour.
+    // pass, each in its band's colour. The ramp and the lines' colours depend only on the two
+    // colours, the number of bands, their width and the direction: they are kept until one of
+    // these changes.
     const bool forward = (gradientMode % 2) == 1;
     const int lines = bands * step;
-    lineColours.resize(std::size_t(lines));
-    for (int line = 0; line < lines; ++line) {
-        const int i = line / step;
-        const RgbValue colour = forward ? rampBuffer[std::size_t(i)] : rampBuffer[std::size_t(bands - 1 - i)];
-        lineColours[std::size_t(line)] = toRaster(colour);
+    const GradientKey key{fromColor, toColor, bands, step, forward};
+    if (!(gradientKey == key) || rampBuffer.size() != std::size_t(bands) ||
+        gradientLines.size() != std::size_t(lines)) {
+        gradientKey = key;
+        rampBuffer.resize(std::size_t(bands));
+        BuildColorRamp(rampBuffer, fromColor, toColor);
+        gradientLines.resize(std::size_t(lines));
+        for (int line = 0; line < lines; ++line) {
+            const int i = line / step;
+            const RgbValue colour = forward ? rampBuffer[std::size_t(i)] : rampBuffer[std::size_t(bands - 1 - i)];
+            gradientLines[std::size_t(line)] = toRaster(colour);
+        }
     }
     const raster::Rect area = alongX ? raster::Rect{0, 0, lines, h} : raster::Rect{0, 0, w, lines};
-    raster::fillLines(*surfaceDC, area, lineColours, alongX);
+    raster::fillLines(*surfaceDC, area, gradientLines, alongX);
     // The last band's colour stays selected as pen and brush, as filling each band with its
     // own rectangle leaves it.
     const RgbValue last = forward ? rampBuffer[std::size_t(bands - 1)] : rampBuffer[0];

@@ -396,7 +396,18 @@ private:
     raster::TextLayout captionLayout;              // the caption's lines and glyphs, kept between redraws
     QString captionLayoutSource;                   // the caption they were made from
     QString captionLayoutText;                     // that caption with its line breaks
-    std::vector<raster::Rgb> lineColours;          // the gradient's colour per pixel line, likewise
+    std::vector<raster::Rgb> lineColours;          // the shading's colour per pixel line, likewise
+    // What the kept gradient ramp and its line colours were made for.
+    struct GradientKey {
+        ux::RgbValue from = -1;
+        ux::RgbValue to = -1;
+        int bands = 0;
+        int step = 0;
+        bool forward = false;
+        friend bool operator==(const GradientKey&, const GradientKey&) = default;
+    };
+    GradientKey gradientKey;
+    std::vector<raster::Rgb> gradientLines;        // the gradient's colour per pixel line
     raster::Surface windowDC;                      // the window's pixels: the copied face and shape frames
     bool windowShowsSurface = false;               // the window shows the surface itself (no copy taken)
     int faceDrawCount = 0;

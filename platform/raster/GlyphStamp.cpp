@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRawFont>
 
+#include <algorithm>
 #include <map>
 
 namespace raster::detail {
@@ -89,7 +90,12 @@ GlyphStamp::GlyphStamp(const QList<QGlyphRun>& runs, std::uint32_t word)
             // The margin's outer ring must be untouched, or the glyphs reach past the box.
             if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
                 return;
-            touched_.push_back({std::int16_t(x), index[0], index[1], index[2]});
+            // A pixel the glyphs cover fully ends in one colour, whatever was under it.
+            auto constant = [](const Response& r) { return std::all_of(r.begin(), r.end(), [&](std::uint8_t v) { return v == r[0]; }); };
+            std::uint32_t solid = 0;
+            if (constant(channel[0]) && constant(channel[1]) && constant(channel[2]))
+                solid = 0xFF000000u | std::uint32_t(channel[0][0]) << 16 | std::uint32_t(channel[1][0]) << 8 | channel[2][0];
+            touched_.push_back({std::int16_t(x), index[0], index[1], index[2], solid});
         }
     }
     rowStart_[std::size_t(h)] = std::uint32_t(touched_.size());
@@ -116,6 +122,10 @@ void GlyphStamp::draw(Surface& surface, Point baseline, const Rect& clip) const
             ++p;
         for (; p != end && p->x < x1; ++p) {
             std::uint32_t* const at = row + p->x;
+            if (p->solid) {
+                *at = p->solid;
+                continue;
+            }
             const std::uint32_t in = *at;
             *at = 0xFF000000u | std::uint32_t(responses[p->red][(in >> 16) & 0xFF]) << 16 |
                   std::uint32_t(responses[p->green][(in >> 8) & 0xFF]) << 8 | responses[p->blue][in & 0xFF];

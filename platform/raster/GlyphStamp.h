@@ -34,6 +34,7 @@ private:
     struct Touched {
         std::int16_t x;
         std::uint16_t red, green, blue;  // indexes into responses_
+        std::uint32_t solid;             // the word written whatever was there (full coverage), or 0
     };
     bool valid_ = false;
     Rect box_;                               // the pixels the glyphs may touch, relative to the pen
