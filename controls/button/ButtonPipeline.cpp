@@ -91,6 +91,9 @@ void uxButtons_H::DrawButton()
         }
     }
     ++faceDrawCount;
+    // A face drawn by the paint itself is shown by that paint: it needs no further one.
+    if (paintingFace)
+        return;
     faceAwaitingPaint = isVisible();  // a hidden widget gets no paint from update()
     update();
 }
@@ -314,14 +317,14 @@ void uxButtons_H::paintEvent(QPaintEvent*)
 {
     // A paint that no redraw of ours asked for is the platform's own (the window was exposed,
     // or shown after a delayed batch): it draws the face anew, as the host's paint
-    // notification does. The update that redraw queues finds the flag set and only shows.
-    bool drawnHere = false;
+    // notification does, and shows it at once. A paint that a redraw asked for finds the flag
+    // set and only shows.
     if (!faceAwaitingPaint) {
+        paintingFace = true;
         NotifyPaint();
-        drawnHere = faceAwaitingPaint;
+        paintingFace = false;
     }
-    if (!drawnHere)
-        faceAwaitingPaint = false;
+    faceAwaitingPaint = false;
     QPainter painter(this);
     const QImage& face = WindowImage();
     if (!face.isNull())

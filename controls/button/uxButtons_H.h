@@ -413,4 +413,5 @@ private:
     int faceDrawCount = 0;
     bool settingEnabled = false;                   // inside the Enabled property's own change
     bool faceAwaitingPaint = false;                // a drawn face waits for its paint event
+    bool paintingFace = false;                     // the paint event is drawing the face itself
 };
