@@ -38,6 +38,28 @@ void uxButtons_H::DrawEdges(EdgePointArray& p, EdgeColorArray& colours, int oute
 
     // Sides left, top, right, bottom; inner ring first. A pen is made only when the colour
     // changes, so a later side of the same colour keeps the pen (and style) already selected.
+    // Sides that follow on from each other in the same pen are drawn as one polyline: the same
+    // pixels as one call per side, as every segment leaves out its last point either way. A
+    // dashed or dotted pen would carry its pattern across the corners, so its sides stay apart.
+    std::array<raster::Point, 17> run{};
+    std::size_t runLength = 0;
+    auto flush = [&] {
+        if (runLength >= 2)
+            raster::polyline(*surfaceDC, std::span<const raster::Point>(run.data(), runLength));
+        runLength = 0;
+    };
+    auto side = [&](raster::Point from, raster::Point to) {
+        if (runLength > 0 && !(run[runLength - 1] == from))
+            flush();
+        if (runLength == 0)
+            run[runLength++] = from;
+        run[runLength++] = to;
+        const raster::Pen& pen = surfaceDC->pen();
+        const bool patterned = pen.width <= 1 && pen.style != raster::PenStyle::Solid &&
+                               pen.style != raster::PenStyle::InsideFrame && pen.style != raster::PenStyle::Null;
+        if (patterned)
+            flush();
+    };
     int penStyle = 0;
     qint32 lastColour = -1;
     for (int j = 0; j <= 13; ++j) {
@@ -49,19 +71,19 @@ void uxButtons_H::DrawEdges(EdgePointArray& p, EdgeColorArray& colours, int oute
         const qint32 colour = colours[std::size_t(k)];
         if (colour < 0)
             continue;
-        if (colour != lastColour)
+        if (colour != lastColour) {
+            flush();
             SetPenBrush(true, 1, colour, false, 1, penStyle);
-        const raster::Point segment[2] = {p[std::size_t(j)], p[std::size_t(j + 1)]};
-        raster::polyline(*surfaceDC, segment);
+        }
+        side(p[std::size_t(j)], p[std::size_t(j + 1)]);
         lastColour = colour;
     }
     // The outer bottom once more as one straight row (right-slanted shapes start it lower), with
     // the outer bottom side's pen, still selected; a skipped side gets no closing row either.
     p[15] = {W - 1, H - 1};
-    if (W != sy && colours[12] >= 0) {
-        const raster::Point segment[2] = {p[14], p[15]};
-        raster::polyline(*surfaceDC, segment);
-    }
+    if (W != sy && colours[12] >= 0)
+        side(p[14], p[15]);
+    flush();
 }
 
 void uxButtons_H::DrawCaptionText(const ux::RectL& rect)

@@ -1,6 +1,9 @@
 // The redraw pipeline: the whole face is rendered into the off-screen surface by the renderer
-// of the current style and then copied to the window in one block, so the window never shows
-// a half-drawn face. paintEvent only shows that copy.
+// of the current style and then handed to the window in one block, so the window never shows
+// a half-drawn face. The window shows the finished face straight from the surface; it takes a
+// copy of its own only when something is drawn on the window alone (the outline of a shaped
+// button) or before the surface changes outside a redraw. paintEvent only shows the window's
+// pixels.
 
 #include "controls/button/ButtonColors.h"
 #include "controls/button/uxButtons_H.h"
@@ -82,10 +85,15 @@ void uxButtons_H::DrawButton()
         }
         if (useWindowRegion)
             region = &windowRegion;
-        if (region != nullptr)
+        if (region != nullptr) {
+            KeepWindowPixels();
             raster::frameRegion(windowDC, *region, raster::Brush::solid(toRaster(colour)), 1, 1);
+        }
     }
     ++faceDrawCount;
+    // A face drawn by the paint itself is shown by that paint: it needs no further one.
+    if (paintingFace)
+        return;
     faceAwaitingPaint = isVisible();  // a hidden widget gets no paint from update()
     update();
 }
@@ -93,6 +101,8 @@ void uxButtons_H::DrawButton()
 void uxButtons_H::UpdateSurface(bool create)
 {
     if (create) {
+        // The window goes on showing the last face while the surface is replaced.
+        KeepWindowPixels();
         if (!surfaceDC) {
             surfaceDC = std::make_unique<raster::Surface>();
             surfaceDC->setBackgroundMode(raster::BackgroundMode::NewTransparent);
@@ -106,10 +116,17 @@ void uxButtons_H::UpdateSurface(bool create)
         }
         return;
     }
-    if (!surfaceDC)
+    // The finished face goes to the window without a copy: the window shows the surface's pixels
+    // until something has to be drawn on the window alone or the surface changes outside a redraw.
+    if (surfaceDC)
+        windowShowsSurface = true;
+}
+
+void uxButtons_H::KeepWindowPixels()
+{
+    if (!windowShowsSurface)
         return;
-    // The window keeps pixels of its own: the face is copied into them, so that neither image
-    // is ever shared and the next redraw draws into the surface without copying it first.
+    windowShowsSurface = false;
     const QImage& face = surfaceDC->bitmap().image();
     QImage& shown = windowDC.bitmap().image();
     if (shown.size() != face.size() || shown.format() != face.format() ||
@@ -247,20 +264,27 @@ void uxButtons_H::DrawGradient(ux::RgbValue fromColor, ux::RgbValue toColor)
     const int step = wide ? 2 : 1;
     if (bands <= 0)
         return;
-    rampBuffer.resize(std::size_t(bands));
-    BuildColorRamp(rampBuffer, fromColor, toColor);
     // Band i covers pixel lines i * step to i * step + step - 1; the lines are filled in one
-    // pass, each in its band's colour.
+    // pass, each in its band's colour. The ramp and the lines' colours depend only on the two
+    // colours, the number of bands, their width and the direction: they are kept until one of
+    // these changes.
     const bool forward = (gradientMode % 2) == 1;
     const int lines = bands * step;
-    lineColours.resize(std::size_t(lines));
-    for (int line = 0; line < lines; ++line) {
-        const int i = line / step;
-        const RgbValue colour = forward ? rampBuffer[std::size_t(i)] : rampBuffer[std::size_t(bands - 1 - i)];
-        lineColours[std::size_t(line)] = toRaster(colour);
+    const GradientKey key{fromColor, toColor, bands, step, forward};
+    if (!(gradientKey == key) || rampBuffer.size() != std::size_t(bands) ||
+        gradientLines.size() != std::size_t(lines)) {
+        gradientKey = key;
+        rampBuffer.resize(std::size_t(bands));
+        BuildColorRamp(rampBuffer, fromColor, toColor);
+        gradientLines.resize(std::size_t(lines));
+        for (int line = 0; line < lines; ++line) {
+            const int i = line / step;
+            const RgbValue colour = forward ? rampBuffer[std::size_t(i)] : rampBuffer[std::size_t(bands - 1 - i)];
+            gradientLines[std::size_t(line)] = toRaster(colour);
+        }
     }
     const raster::Rect area = alongX ? raster::Rect{0, 0, lines, h} : raster::Rect{0, 0, w, lines};
-    raster::fillLines(*surfaceDC, area, lineColours, alongX);
+    raster::fillLines(*surfaceDC, area, gradientLines, alongX);
     // The last band's colour stays selected as pen and brush, as filling each band with its
     // own rectangle leaves it.
     const RgbValue last = forward ? rampBuffer[std::size_t(bands - 1)] : rampBuffer[0];
@@ -293,16 +317,16 @@ void uxButtons_H::paintEvent(QPaintEvent*)
 {
     // A paint that no redraw of ours asked for is the platform's own (the window was exposed,
     // or shown after a delayed batch): it draws the face anew, as the host's paint
-    // notification does. The update that redraw queues finds the flag set and only shows.
-    bool drawnHere = false;
+    // notification does, and shows it at once. A paint that a redraw asked for finds the flag
+    // set and only shows.
     if (!faceAwaitingPaint) {
+        paintingFace = true;
         NotifyPaint();
-        drawnHere = faceAwaitingPaint;
+        paintingFace = false;
     }
-    if (!drawnHere)
-        faceAwaitingPaint = false;
+    faceAwaitingPaint = false;
     QPainter painter(this);
-    const QImage& face = windowDC.bitmap().image();
+    const QImage& face = WindowImage();
     if (!face.isNull())
         painter.drawImage(0, 0, face);
 }

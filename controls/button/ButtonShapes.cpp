@@ -90,6 +90,8 @@ void uxButtons_H::BuildShape()
     int H = InnerHeight();
     shapeLeftInset = 0;
     shapeRightEdge = W;
+    // The rings drawn below change the surface outside a redraw: the window keeps the last face.
+    KeepWindowPixels();
     if (surfaceDC)
         surfaceDC->clearClipRegion();
     innerRegion.reset();

@@ -29,7 +29,10 @@ bool inRange(int v, int low, int high) { return v >= low && v <= high; }
 uxButtons_H::uxButtons_H(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Every pixel inside the window's shape is the face's: nothing needs erasing first, also
+    // when the control is painted as a window of its own.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
     // The control's own design: 89 x 33 pixels and Times New Roman 9 points, regular. A new
     // instance on a window takes the window's font (InitProperties); a design without a font
     // keeps this one.

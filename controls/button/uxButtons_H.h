@@ -127,8 +127,11 @@ public:
     QSize ScreenPixels() const { return screenPixels; }
     void setScreenPixels(QSize size) { screenPixels = size; }
 
-    // The finished face as last copied to the window, and the number of copies made.
-    const QImage& WindowImage() const { return windowDC.bitmap().image(); }
+    // The finished face as last handed to the window, and the number of faces drawn.
+    const QImage& WindowImage() const
+    {
+        return windowShowsSurface ? surfaceDC->bitmap().image() : windowDC.bitmap().image();
+    }
     int FaceDrawCount() const { return faceDrawCount; }
 
 signals:
@@ -269,6 +272,8 @@ private:
     // redraw pipeline (ButtonPipeline.cpp)
     void DrawButton();
     void UpdateSurface(bool create);
+    // Gives the window a copy of the face it shows, when it still shows the surface's own pixels.
+    void KeepWindowPixels();
     void DrawBackground(ux::RgbValue& fill, int& faceState, int& level, qint32& gradientColour,
                         qint32& hoverColour);
     void DrawShapeFrame(int& level);
@@ -391,9 +396,22 @@ private:
     raster::TextLayout captionLayout;              // the caption's lines and glyphs, kept between redraws
     QString captionLayoutSource;                   // the caption they were made from
     QString captionLayoutText;                     // that caption with its line breaks
-    std::vector<raster::Rgb> lineColours;          // the gradient's colour per pixel line, likewise
+    std::vector<raster::Rgb> lineColours;          // the shading's colour per pixel line, likewise
+    // What the kept gradient ramp and its line colours were made for.
+    struct GradientKey {
+        ux::RgbValue from = -1;
+        ux::RgbValue to = -1;
+        int bands = 0;
+        int step = 0;
+        bool forward = false;
+        friend bool operator==(const GradientKey&, const GradientKey&) = default;
+    };
+    GradientKey gradientKey;
+    std::vector<raster::Rgb> gradientLines;        // the gradient's colour per pixel line
     raster::Surface windowDC;                      // the window's pixels: the copied face and shape frames
+    bool windowShowsSurface = false;               // the window shows the surface itself (no copy taken)
     int faceDrawCount = 0;
     bool settingEnabled = false;                   // inside the Enabled property's own change
     bool faceAwaitingPaint = false;                // a drawn face waits for its paint event
+    bool paintingFace = false;                     // the paint event is drawing the face itself
 };

@@ -10,7 +10,13 @@ struct Font::Data {
     LogFont record;
     QFont font;
     QFontMetrics metrics;
-    Data(const LogFont& r, const QFont& f) : record(r), font(f), metrics(f) {}
+    // Kept from the metrics once: asking them goes through the font engine each time.
+    int ascent;
+    int descent;
+    Data(const LogFont& r, const QFont& f)
+        : record(r), font(f), metrics(f), ascent(metrics.ascent()), descent(metrics.descent())
+    {
+    }
 };
 
 namespace {
@@ -83,9 +89,9 @@ Font Font::create(const LogFont& record)
 const LogFont& Font::record() const { return data().record; }
 const QFont& Font::qfont() const { return data().font; }
 const QFontMetrics& Font::metrics() const { return data().metrics; }
-int Font::ascent() const { return metrics().ascent(); }
-int Font::descent() const { return metrics().descent(); }
-int Font::height() const { return metrics().ascent() + metrics().descent(); }
+int Font::ascent() const { return data().ascent; }
+int Font::descent() const { return data().descent; }
+int Font::height() const { return data().ascent + data().descent; }
 int Font::textWidth(const QString& text) const { return text.isEmpty() ? 0 : metrics().horizontalAdvance(text); }
 
 }  // namespace raster

@@ -98,13 +98,36 @@ inline bool visible(const Surface& s, const Pixels& px, int x, int y)
     return !clip || clip->contains(x, y);
 }
 
+// Fills the visible part of r with one stored word, through pixels already taken.
+inline void fillWord(const Surface& s, const Pixels& px, const Rect& r, std::uint32_t word)
+{
+    if (!px.bits)
+        return;
+    if (!s.clipRegion()) {
+        // Unclipped, the rectangle is filled straight down its rows; a one-pixel column (the
+        // sides of a face's rings) as a single strided walk.
+        const Rect c = r.intersected(Rect{0, 0, px.width, px.height});
+        if (c.isEmpty())
+            return;
+        std::uint32_t* p = px.row(c.top) + c.left;
+        const int n = c.width();
+        for (int y = c.top; y < c.bottom; ++y, p += px.stride) {
+            if (n == 1)
+                *p = word;
+            else
+                std::fill_n(p, n, word);
+        }
+        return;
+    }
+    forEachVisibleRun(s, r, [&](int y, int x0, int x1) { std::fill(px.row(y) + x0, px.row(y) + x1, word); });
+}
+
 // Fills the visible part of r with one stored word.
 inline void fillWord(Surface& s, const Rect& r, std::uint32_t word)
 {
     if (s.bitmap().isNull())
         return;
-    const Pixels px(s.bitmap());
-    forEachVisibleRun(s, r, [&](int y, int x0, int x1) { std::fill(px.row(y) + x0, px.row(y) + x1, word); });
+    fillWord(s, Pixels(s.bitmap()), r, word);
 }
 
 // Writes one pixel when it is visible.

@@ -70,9 +70,9 @@ public:
         // Solid one-pixel horizontal and vertical lines (most of what faces draw) are filled as runs.
         if (!pattern_ && width_ == 1 && (a.x == b.x || a.y == b.y)) {
             if (a.y == b.y)
-                fillWord(s_, a.x <= b.x ? Rect{a.x, a.y, b.x, a.y + 1} : Rect{b.x + 1, a.y, a.x + 1, a.y + 1}, word_);
+                fillWord(s_, px_, a.x <= b.x ? Rect{a.x, a.y, b.x, a.y + 1} : Rect{b.x + 1, a.y, a.x + 1, a.y + 1}, word_);
             else
-                fillWord(s_, a.y <= b.y ? Rect{a.x, a.y, a.x + 1, b.y} : Rect{a.x, b.y + 1, a.x + 1, a.y + 1}, word_);
+                fillWord(s_, px_, a.y <= b.y ? Rect{a.x, a.y, a.x + 1, b.y} : Rect{a.x, b.y + 1, a.x + 1, a.y + 1}, word_);
             return;
         }
         // Along the axis of the larger extent, one pixel per step; the other coordinate is the
@@ -125,7 +125,7 @@ public:
             return;
         }
         const int x0 = x - (width_ - 1) / 2, y0 = y - (width_ - 1) / 2;
-        fillWord(s_, {x0, y0, x0 + width_, y0 + width_}, word_);
+        fillWord(s_, px_, {x0, y0, x0 + width_, y0 + width_}, word_);
     }
 
 private:

@@ -139,14 +139,6 @@ int detail::drawLines(Surface& surface, const std::vector<TextLine>& lines, cons
     if (surface.bitmap().isNull())
         return total;
 
-    int y = rect.top;
-    if (format & dt::SingleLine) {
-        if (format & dt::VCenter)
-            y = rect.top + (rect.height() - lineHeight) / 2;
-        else if (format & dt::Bottom)
-            y = rect.bottom - lineHeight;
-    }
-
     QRegion clip(surface.bitmap().image().rect());
     if (!(format & dt::NoClip))
         clip &= QRegion(rect.left, rect.top, rect.width(), rect.height());
@@ -173,15 +165,13 @@ int detail::drawLines(Surface& surface, const std::vector<TextLine>& lines, cons
 
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const Line& line = lines[n];
-        int x = rect.left;
-        if (format & dt::Center)
-            x = rect.left + (rect.width() - line.width) / 2;
-        else if (format & dt::Right)
-            x = rect.right - line.width;
+        const Point pen = lineOrigin(font, rect, format, int(n), line.width);
+        const int x = pen.x;
+        const int y = pen.y - font.ascent();
         if (surface.isOpaque() && drawGlyphs)
             painter.fillRect(QRect(x, y, line.width, lineHeight), background);
         if (drawGlyphs && !line.text.isEmpty()) {
-            const QPoint baseline(x, y + font.ascent());
+            const QPoint baseline(pen.x, pen.y);
             if (glyphs) {
                 for (const QGlyphRun& run : (*glyphs)[n])
                     painter.drawGlyphRun(baseline, run);
@@ -196,9 +186,27 @@ int detail::drawLines(Surface& surface, const std::vector<TextLine>& lines, cons
                 painter.fillRect(QRect(ux, y + underlineY, uw, underlineHeight), textColour);
             }
         }
-        y += lineHeight;
     }
     return total;
+}
+
+Point detail::lineOrigin(const Font& font, const Rect& rect, unsigned format, int index, int width)
+{
+    const int lineHeight = font.height();
+    int y = rect.top;
+    if (format & dt::SingleLine) {
+        if (format & dt::VCenter)
+            y = rect.top + (rect.height() - lineHeight) / 2;
+        else if (format & dt::Bottom)
+            y = rect.bottom - lineHeight;
+    }
+    y += index * lineHeight;
+    int x = rect.left;
+    if (format & dt::Center)
+        x = rect.left + (rect.width() - width) / 2;
+    else if (format & dt::Right)
+        x = rect.right - width;
+    return {x, y + font.ascent()};
 }
 
 Size textExtent(const Surface& surface, const QString& text)

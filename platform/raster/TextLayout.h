@@ -2,8 +2,11 @@
 // A text laid out once and drawn many times: the lines that drawText would make (prefixes
 // taken out, hard breaks and word wrapping applied), their widths and their shaped glyphs are
 // kept until the text, the font, the format or the width changes, so that drawing it again
-// neither measures nor shapes anything. The pixels are those of drawText.
+// neither measures nor shapes anything. A text drawn again in a colour it was drawn in before
+// is stamped from what the glyphs did to the pixels (GlyphStamp.h), without a painter; a few
+// colours are kept. The pixels are those of drawText.
 
+#include "platform/raster/GlyphStamp.h"
 #include "platform/raster/Surface.h"
 
 #include <QGlyphRun>
@@ -25,6 +28,9 @@ std::vector<TextLine> layoutLines(const QString& source, unsigned format, int ma
 // Draws laid-out lines as drawText does; glyphs, when given, holds each line's shaped glyphs.
 int drawLines(Surface& surface, const std::vector<TextLine>& lines, const Rect& rect, unsigned format,
               const std::vector<QList<QGlyphRun>>* glyphs);
+// Where drawLines puts the pen of line `index` (from 0), `width` pixels wide: the line's left
+// end on its baseline.
+Point lineOrigin(const Font& font, const Rect& rect, unsigned format, int index, int width);
 }  // namespace detail
 
 class TextLayout {
@@ -35,9 +41,11 @@ public:
     // Draws the prepared text in rect with the surface's text colour, background mode and clip
     // region, as drawText(surface, text, rect, format) would; the surface's font must be the
     // prepared one. Returns the height of the text block.
-    int draw(Surface& surface, const Rect& rect) const;
+    int draw(Surface& surface, const Rect& rect);
     // Forgets the layout (the next prepare lays out anew).
     void clear();
+    // How many text colours are drawn from stamps now.
+    int stampedColours() const;
 
 private:
     bool valid_ = false;
@@ -48,6 +56,19 @@ private:
     std::vector<detail::TextLine> lines_;
     std::vector<QList<QGlyphRun>> glyphs_;
     bool useGlyphs_ = false;
+
+    // The stamps of every line in one text colour, made at the second draw in that colour.
+    struct Stamps {
+        std::uint32_t word = 0;  // the colour as stored on the surface
+        int draws = 0;
+        unsigned lastUse = 0;
+        bool failed = false;     // the engine's result could not be kept: always the painter
+        std::vector<detail::GlyphStamp> lines;
+    };
+    static constexpr std::size_t kColours = 4;
+    std::vector<Stamps> stamps_;
+    unsigned useClock_ = 0;
+    const Stamps* stampsFor(std::uint32_t word);
 };
 
 }  // namespace raster

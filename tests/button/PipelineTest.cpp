@@ -147,3 +147,77 @@ TEST(PipelineTest, DisablingTheParentRedrawsTheFaceOnce)
 }
 
 }  // namespace
+
+TEST(PipelineTest, PaintShowsTheFaceItDrawsInsideTheShapeOnly)
+{
+    // Plain, corner-trimmed, and an outlined oval whose outline is drawn on the window alone.
+    struct Case {
+        const char* name;
+        int style;
+        int shape;
+        bool hovering;
+    };
+    const Case cases[] = {
+        {"flat rectangle", StyleFlat, ShapeRectangle, false},
+        {"rounded corners", StyleRoundedBlue, ShapeRectangle, false},
+        {"outlined oval, hovered", StyleClassic, ShapeOvalOutlined, true},
+    };
+    const QRgb sentinel = qRgb(1, 2, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uxButtons_H button;
+        button.resize(89, 41);
+        button.setButtonStyle(c.style);
+        button.setButtonShape(c.shape);
+        button.setCaption(QStringLiteral("HELP"));
+        Probe::isHovering(button) = c.hovering;
+        const QRegion shape = button.mask().isEmpty() ? QRegion(button.rect()) : button.mask();
+        // Twice: the second paint draws the caption the faster way, with the same pixels.
+        for (int paint = 0; paint < 2; ++paint) {
+            QImage shown(89, 41, QImage::Format_ARGB32_Premultiplied);
+            shown.fill(sentinel);
+            const int drawn = button.FaceDrawCount();
+            button.render(&shown);  // hidden: the paint draws the face itself
+            if (paint > 0) {  // (the first render also delivers the pending resize, which draws)
+                EXPECT_EQ(button.FaceDrawCount(), drawn + 1);
+            }
+            const QImage& face = button.WindowImage();
+            int differing = 0;
+            for (int y = 0; y < 41; ++y)
+                for (int x = 0; x < 89; ++x) {
+                    const QRgb expected = shape.contains(QPoint(x, y)) ? face.pixel(x, y) | 0xFF000000u : sentinel;
+                    differing += shown.pixel(x, y) != expected;
+                }
+            EXPECT_EQ(differing, 0) << "paint " << paint;
+        }
+    }
+}
+
+TEST(PipelineTest, AnExposedButtonIsDrawnAndShownInOnePaint)
+{
+    uxButtons_H button;
+    button.resize(89, 41);
+    button.setCaption(QStringLiteral("HELP"));
+    button.show();
+    QCoreApplication::processEvents();
+    int paints = 0;
+    struct Counter : QObject {
+        int* count;
+        explicit Counter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            *count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(&paints);
+    button.installEventFilter(&counter);
+    const int drawn = button.FaceDrawCount();
+    button.repaint();  // the platform's own paint, as an exposed window gets
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button.FaceDrawCount(), drawn + 1);
+    EXPECT_EQ(paints, 1) << "the face drawn by the paint needs no second paint";
+    button.Refresh();  // a redraw of ours is shown by the paint it asks for, which draws nothing
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button.FaceDrawCount(), drawn + 2);
+    EXPECT_EQ(paints, 2);
+}

@@ -6,6 +6,8 @@
 #include "controls/button/ButtonColors.h"
 #include "controls/button/uxButtons_H.h"
 
+#include <array>
+
 using namespace ux;
 
 namespace {
@@ -59,17 +61,27 @@ void uxButtons_H::DrawRoundedBlueFace(EdgePointArray& points, EdgeColorArray& co
             faceState = Hovered;
         else if (faceState == DefaultLook && !showFocusRect)
             faceState = Normal;
-        // Inner left, top, right, bottom, then middle left, top, right, bottom, by state.
-        const qint32 rings[4][8] = {
-            {shade(-10), shade(+10), shade(-24), shade(-32), shade(-5), shade(+16), shade(-36), shade(-48)},
-            {rgb(181, 209, 240), rgb(189, 215, 247), rgb(181, 209, 240), rgb(140, 174, 231), rgb(140, 174, 231),
-             rgb(191, 223, 255), rgb(140, 174, 231), rgb(107, 130, 239)},
-            {shade(-22), shade(-24), base, shade(+10), shade(-32), shade(-32), shade(+5), shade(+16)},
-            {rgb(255, 203, 107), rgb(255, 219, 140), rgb(255, 203, 107), rgb(255, 178, 49), rgb(255, 178, 49),
-             rgb(255, 233, 166), rgb(255, 178, 49), rgb(231, 150, 0)},
-        };
+        // Inner left, top, right, bottom, then middle left, top, right, bottom, by state (only
+        // the current state's shades are worked out).
+        std::array<qint32, 8> ring{};
+        switch (faceState) {
+        case Normal:
+            ring = {shade(-10), shade(+10), shade(-24), shade(-32), shade(-5), shade(+16), shade(-36), shade(-48)};
+            break;
+        case DefaultLook:
+            ring = {rgb(181, 209, 240), rgb(189, 215, 247), rgb(181, 209, 240), rgb(140, 174, 231),
+                    rgb(140, 174, 231), rgb(191, 223, 255), rgb(140, 174, 231), rgb(107, 130, 239)};
+            break;
+        case Pressed:
+            ring = {shade(-22), shade(-24), base, shade(+10), shade(-32), shade(-32), shade(+5), shade(+16)};
+            break;
+        default:
+            ring = {rgb(255, 203, 107), rgb(255, 219, 140), rgb(255, 203, 107), rgb(255, 178, 49),
+                    rgb(255, 178, 49), rgb(255, 233, 166), rgb(255, 178, 49), rgb(231, 150, 0)};
+            break;
+        }
         for (int k = 1; k <= 8; ++k)
-            colours[std::size_t(k)] = rings[faceState][k - 1];
+            colours[std::size_t(k)] = ring[std::size_t(k - 1)];
     } else {
         for (int k = 1; k <= 8; ++k)
             colours[std::size_t(k)] = -1;
