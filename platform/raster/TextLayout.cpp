@@ -72,7 +72,7 @@ const TextLayout::Stamps* TextLayout::stampsFor(std::uint32_t word)
         found->word = word;
     }
     found->lastUse = useClock_;
-    if (found->failed || ++found->draws < 2)
+    if (found->failed || ++found->draws <= kDrawsBeforeStamp)
         return nullptr;
     if (found->lines.empty()) {
         found->lines.reserve(glyphs_.size());

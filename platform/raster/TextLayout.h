@@ -47,6 +47,11 @@ public:
     // How many text colours are drawn from stamps now.
     int stampedColours() const;
 
+    // Learning a stamp costs about a hundred draws, so a colour is stamped from its fourth draw
+    // on: a caption redrawn in use (hover, press) soon pays it back, while the two or three draws
+    // that build and first show a window stay with the painter and keep start-up quick.
+    static constexpr int kDrawsBeforeStamp = 3;
+
 private:
     bool valid_ = false;
     Font font_;
@@ -57,7 +62,8 @@ private:
     std::vector<QList<QGlyphRun>> glyphs_;
     bool useGlyphs_ = false;
 
-    // The stamps of every line in one text colour, made at the second draw in that colour.
+    // The stamps of every line in one text colour, made once the colour has been drawn
+    // kDrawsBeforeStamp times.
     struct Stamps {
         std::uint32_t word = 0;  // the colour as stored on the surface
         int draws = 0;

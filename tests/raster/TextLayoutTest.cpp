@@ -66,8 +66,8 @@ TEST(TextLayout, StampedGlyphsMatchDrawTextOnAnyBackground)
         const Font f = font(c.height, c.weight);
         layout.prepare(f, c.text, c.format, c.rect.width());
         for (const Rgb colour : colours) {
-            // The first draw in a colour paints, the later ones stamp; each must equal drawText.
-            for (int draw = 0; draw < 3; ++draw) {
+            // The first draws in a colour paint, the later ones stamp; each must equal drawText.
+            for (int draw = 0; draw < TextLayout::kDrawsBeforeStamp + 2; ++draw) {
                 Surface expected = noisySurface(89, 41, ++seed);
                 Surface actual = noisySurface(89, 41, seed);
                 for (Surface* s : {&expected, &actual}) {
