@@ -107,7 +107,9 @@ void FetchConfiguration(services::ProgressSink& sink)
         return;
     }
     // A failed transfer of the file itself shows nothing, as without a key; a signature that
-    // cannot be had leaves the file unauthenticated.
+    // cannot be had leaves the file unauthenticated. The two are staged only: the pair's
+    // installation syncs them before they take the pair's names.
+    options.durable = false;
     const auto get = [&](const QString& name, const QString& to) {
         return services::DownloadFile(services::FileUrl(BaseUrl, name), to, sink, options) ==
                services::TransferResult::Complete;

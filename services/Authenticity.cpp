@@ -236,6 +236,10 @@ PairInstall InstallDownloadedPair(const QString& downloadedConfiguration, const 
         verifiedPair(configurationPath, SignaturePathFor(configurationPath), key);
     if (local && *SerieOf(*candidate) < *SerieOf(*local))
         return PairInstall::NotAuthentic;
+    // The same configuration again (what nearly every start fetches): the local pair already
+    // verifies for exactly these bytes, so it stays as it is, without syncs or renames.
+    if (local && *local == *candidate)
+        return PairInstall::Installed;
 
     if (!syncFile(downloadedConfiguration) || !syncFile(downloadedSignature))
         return PairInstall::Failed;

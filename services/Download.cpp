@@ -106,18 +106,21 @@ public:
     // rename itself durable: a power cut never leaves an empty or partial file under the
     // destination's name. It is renamed while still open, so that it stays locked until it
     // carries its final name. False when the file could not be completed, in which case it is
-    // removed by the destructor and the destination is untouched.
-    bool commit()
+    // removed by the destructor and the destination is untouched. Without `durable` the two
+    // syncs are left out: the rename still shows a complete file or none.
+    bool commit(bool durable)
     {
         if (sameAsDestination())
             return true;  // the destructor removes the temporary file, which never held a byte on disk
-        const bool written = flush() && ::fsync(fd_) == 0;
+        const bool written = flush() && (!durable || ::fsync(fd_) == 0);
         const bool renamed = written && std::rename(path_.constData(), destination_.constData()) == 0;
-        ::close(fd_);  // nothing is left to write: the data is already on disk
+        ::close(fd_);  // nothing is left to write: the data is already written
         fd_ = -1;
         if (!renamed)
             return false;
         path_.clear();
+        if (!durable)
+            return true;
         const int folder = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folder >= 0) {
             ::fsync(folder);
@@ -331,7 +334,7 @@ TransferResult DownloadFile(const QString& url, const QString& destination, Prog
             break;
     }
     body.close();
-    return file.commit() ? TransferResult::Complete : TransferResult::Failed;
+    return file.commit(options.durable) ? TransferResult::Complete : TransferResult::Failed;
 }
 
 }  // namespace services

@@ -37,6 +37,10 @@ struct TransferOptions {
     // transfer at once: its connection is closed, its temporary file removed, and the
     // destination stays as it was.
     std::function<bool()> cancelled;
+    // Whether the destination must be on disk before the call returns (synced, renamed, the
+    // folder synced). A caller that only stages the file and makes its own copy durable later
+    // (the signed configuration's pair) turns it off: the file is still complete or absent.
+    bool durable = true;
 };
 
 // A plain GET for the length, then the body through a cache-bypassing GET into a temporary file

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 using authtest::configuration;
@@ -127,6 +129,30 @@ TEST_F(Pair, AVerifiedDownloadReplacesThePair)
         EXPECT_EQ(services::LoadTrustedConfiguration(ini()).bytes, next);
     }
     EXPECT_EQ(entries(), (QStringList{"velmarassist.ini", "velmarassist.ini.sig"}));
+}
+
+TEST_F(Pair, TheSamePairAgainLeavesTheLocalFilesInPlace)
+{
+    const QByteArray data = configuration("7");
+    writeLocal(data);
+    const auto inode = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t{0};
+    };
+    const auto iniId = inode(ini()), sigId = inode(sig());
+
+    writeDownloaded(data, signer.signatureFile(data));
+    EXPECT_EQ(services::InstallDownloadedPair(tempIni(), tempSig(), ini()), PairInstall::Installed);
+    EXPECT_EQ(inode(ini()), iniId);
+    EXPECT_EQ(inode(sig()), sigId);
+    EXPECT_EQ(entries(), (QStringList{"velmarassist.ini", "velmarassist.ini.sig"}));
+
+    // A local configuration whose signature no longer verifies is replaced even by the same bytes.
+    write(sig(), Signer(9).signatureFile(data));
+    writeDownloaded(data, signer.signatureFile(data));
+    EXPECT_EQ(services::InstallDownloadedPair(tempIni(), tempSig(), ini()), PairInstall::Installed);
+    EXPECT_EQ(read(sig()), signer.signatureFile(data));
+    EXPECT_EQ(services::LoadTrustedConfiguration(ini()).status, ConfigurationStatus::Usable);
 }
 
 TEST_F(Pair, ARefusedDownloadKeepsTheVerifiedCopy)
