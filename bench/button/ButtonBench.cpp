@@ -114,17 +114,26 @@ void compare(benchmark::State& state, const std::function<void()>& ours, const s
     state.counters["cpu_ratio"] = b.cpu > 0 ? a.cpu / b.cpu : 0;
 }
 
+// Our button in the benchmark's style and Qt's, both set up alike, and the image they render into.
+struct Contenders {
+    uxButtons_H ours;
+    QPushButton qt;
+    QImage target{kW, kH, QImage::Format_ARGB32_Premultiplied};
+
+    explicit Contenders(const benchmark::State& state)
+    {
+        setUpOurs(ours, int(state.range(0)));
+        setUpQt(qt);
+    }
+};
+
 void BM_Redraw(benchmark::State& state)
 {
-    uxButtons_H ours;
-    setUpOurs(ours, int(state.range(0)));
-    QPushButton qt;
-    setUpQt(qt);
-    QImage target(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    Contenders c(state);
     // Neither widget is shown, so each render paints the whole face anew.
     compare(
-        state, [&] { ours.render(&target); }, [&] { qt.render(&target); });
-    benchmark::DoNotOptimize(target.constBits());
+        state, [&] { c.ours.render(&c.target); }, [&] { c.qt.render(&c.target); });
+    benchmark::DoNotOptimize(c.target.constBits());
 }
 
 // The pointer enters the button and leaves it again. Ours: the move that starts the hover
@@ -134,16 +143,15 @@ void BM_Redraw(benchmark::State& state)
 void BM_Hover(benchmark::State& state)
 {
     platform::FakeCursor cursor;
-    uxButtons_H ours;
-    setUpOurs(ours, int(state.range(0)));
-    QPushButton qt;
-    setUpQt(qt);
+    Contenders c(state);
+    uxButtons_H& ours = c.ours;
+    QPushButton& qt = c.qt;
+    QImage& target = c.target;
     qt.setAttribute(Qt::WA_Hover);
     // Shown, as on screen: a hover redraw draws the face and the paint only shows it.
     ours.show();
     qt.show();
     QApplication::processEvents();
-    QImage target(kW, kH, QImage::Format_ARGB32_Premultiplied);
 
     const QPointF centre(kW / 2.0, kH / 2.0);
     auto oursHover = [&] {
@@ -176,18 +184,14 @@ void BM_Hover(benchmark::State& state)
 
 void BM_RasterOnly(benchmark::State& state)
 {
-    uxButtons_H ours;
-    setUpOurs(ours, int(state.range(0)));
-    QPushButton qt;
-    setUpQt(qt);
-    QImage target(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    Contenders c(state);
     compare(
         state,
         [&] {
-            ours.Refresh();
-            benchmark::DoNotOptimize(ours.WindowImage().constBits());
+            c.ours.Refresh();
+            benchmark::DoNotOptimize(c.ours.WindowImage().constBits());
         },
-        [&] { qt.render(&target); });
+        [&] { c.qt.render(&c.target); });
 }
 
 }  // namespace

@@ -132,8 +132,6 @@ BENCHMARK(BM_ReadIni_1MiBOfLineEnds);
 BENCHMARK(BM_IndexAfterChange_1MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexAfterChange_1MiBOfLineEnds)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of every benchmark for the ratios printed at the end: the
-// median when repetitions are asked for, else the single run.
 }  // namespace
 
 int main(int argc, char** argv)

@@ -271,7 +271,7 @@ void uxButtons_H::DrawGradient(ux::RgbValue fromColor, ux::RgbValue toColor)
     const bool forward = (gradientMode % 2) == 1;
     const int lines = bands * step;
     const GradientKey key{fromColor, toColor, bands, step, forward};
-    if (!(gradientKey == key) || rampBuffer.size() != std::size_t(bands) ||
+    if (gradientKey != key || rampBuffer.size() != std::size_t(bands) ||
         gradientLines.size() != std::size_t(lines)) {
         gradientKey = key;
         rampBuffer.resize(std::size_t(bands));

@@ -61,7 +61,8 @@ const TextLayout::Stamps* TextLayout::stampsFor(std::uint32_t word)
     ++useClock_;
     auto found = std::find_if(stamps_.begin(), stamps_.end(), [word](const Stamps& s) { return s.word == word; });
     if (found == stamps_.end()) {
-        // A colour drawn once may not come again: it is drawn by the painter and only counted.
+        // A colour may not come again: until it has been drawn kDrawsBeforeStamp times it is
+        // drawn by the painter and only counted.
         if (stamps_.size() >= kColours) {
             found = std::min_element(stamps_.begin(), stamps_.end(),
                                      [](const Stamps& a, const Stamps& b) { return a.lastUse < b.lastUse; });
