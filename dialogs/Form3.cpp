@@ -9,6 +9,7 @@
 #include "launcher/WidgetProgressSink.h"
 #include "launcher/WindowDesign.h"
 #include "platform/Files.h"
+#include "platform/Messages.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -79,9 +80,11 @@ Form3::~Form3() = default;
 void Form3::Form_Load()
 {
     using namespace launcher;
-    if (!DirExists(DataFolder))
-        platform::createFolder(DataFolder);  // a failure shows later as empty lists
-    const Configuration configuration = Configuration::Load();
+    // Nothing is read from a folder that cannot be used: the lists then hold empty entries.
+    const bool folderUsable = PrepareDataFolder();
+    if (!folderUsable)
+        platform::showMessage(kNoDataFolderMessage);
+    const Configuration configuration = folderUsable ? Configuration::Load() : Configuration::Empty();
     for (int section = 3; section <= 10; ++section) {
         List1->addItem(configuration.value(QString::number(section), QStringLiteral("nome")));
         List2->addItem(configuration.value(QString::number(section), QStringLiteral("eseguibile")));

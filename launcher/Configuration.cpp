@@ -18,6 +18,13 @@ Configuration Configuration::Load()
     return configuration;
 }
 
+Configuration Configuration::Empty()
+{
+    Configuration configuration;
+    configuration.signedOnly_ = true;  // only the (absent) verified bytes are read
+    return configuration;
+}
+
 QString Configuration::value(const QString& section, const QString& key) const
 {
     if (!signedOnly_)

@@ -17,6 +17,8 @@ public:
     // The configuration at IniPath() now: one read and check of the pair per call, so a reader
     // that needs several values loads once and asks this object.
     static Configuration Load();
+    // No configuration at all: every value is "" (a data folder that may not be read).
+    static Configuration Empty();
 
     // False when a key is configured and no pair verifies: there is no configuration to read.
     bool usable() const { return !signedOnly_ || index_.has_value(); }

@@ -160,15 +160,13 @@ void Form1::Form_Load()
     const QString variable = product.contains(QLatin1String("XP"), Qt::CaseSensitive) ? QStringLiteral("Appdata")
                                                                                          : QStringLiteral("LOCALAPPDATA");
     DataFolder = platform::environment().variable(variable) + folderSuffix;
-    if (DataFolder == folderSuffix) {
-        platform::showMessage(QStringLiteral("Non è stato possibile creare la cartella per VelmarAssist"));
+    // A folder that cannot be made or written, or that another account could change, is not
+    // used at all: the sequence ends as without a per-user folder, and nothing is read from it.
+    if (DataFolder == folderSuffix || !PrepareDataFolder()) {
+        platform::showMessage(kNoDataFolderMessage);
         return;
     }
-    if (!DirExists(DataFolder))
-        platform::createFolder(DataFolder);  // a failure shows later as a missing configuration
-    // The folder holds programs that get started: nobody else may read or change it. What a
-    // killed earlier run left of its transfers goes.
-    platform::restrictFolderToOwner(DataFolder);
+    // What a killed earlier run left of its transfers goes.
     services::RemoveStaleTemporaries(DataFolder);
 
     // The configuration file must still be there; then fetch it, caption the buttons from it

@@ -80,8 +80,10 @@ void Form1::LaunchTool()
     Form2::ShowModal(Check1);
     if (!Check1->isChecked())
         return;
-    if (!DirExists(DataFolder))
-        platform::createFolder(DataFolder);  // a failure shows later as a failed transfer
+    if (!PrepareDataFolder()) {
+        platform::showMessage(kNoDataFolderMessage);
+        return;
+    }
 
     const QString section = QString::number(ToolSection);
     const Configuration configuration = Configuration::Load();
@@ -104,9 +106,13 @@ void Form1::LaunchTool()
     // A local copy of the configured version (and digest, when one is configured) starts as it
     // is, with or without a site. A link in its place is not a copy.
     if (platform::regularFileExists(localPath)) {
-        const services::FileVersionRecord record = services::ReadFileVersion(localPath);
+        // Only a Windows program can carry a version resource: a script or an ELF program has
+        // the empty version without the reader's message about it.
+        const QString localVersion = services::IsWindowsExecutable(localPath)
+                                         ? services::ReadFileVersion(localPath).FileVersion
+                                         : QString();
         const QString expectedVersion = configuration.value(section, QStringLiteral("versione"));
-        if (record.FileVersion == expectedVersion
+        if (localVersion == expectedVersion
             && (expectedSha.isEmpty() || MatchesSha256(localPath, expectedSha))) {
             StartOrOpen(localPath, this);
             return;

@@ -23,6 +23,15 @@ bool DirExists(const QString& path)
     return platform::folderListsAnEntry(folder);
 }
 
+bool PrepareDataFolder()
+{
+    if (!DirExists(DataFolder))
+        platform::createFolderPath(DataFolder);
+    // The folder holds programs that get started: nobody else may read or change it.
+    platform::restrictFolderToOwner(DataFolder);
+    return platform::isPrivateFolder(DataFolder);
+}
+
 QString LocalPath(const QString& fileName) { return DataFolder + platform::kPathSeparator + fileName; }
 
 QString IniPath() { return LocalPath(IniFileName); }

@@ -25,6 +25,15 @@ bool HttpExists(const QString& url);
 // True when a listing of the folder finds at least one entry.
 bool DirExists(const QString& path);
 
+// Shown when the data folder cannot be made, cannot be written, or could be changed by another
+// account: nothing is then read from it, written to it or started from it.
+inline const QString kNoDataFolderMessage = QStringLiteral("Non è stato possibile creare la cartella per VelmarAssist");
+
+// Makes DataFolder ready for use: creates it when missing (with a missing per-user folder above
+// it, each level owner-only), narrows it to its owner and answers whether it is then a private
+// folder of this user (see platform::isPrivateFolder). False means it must not be used.
+bool PrepareDataFolder();
+
 // DataFolder joined with a file name by the platform's separator.
 QString LocalPath(const QString& fileName);
 

@@ -50,7 +50,9 @@ ToolDownload::Outcome ToolDownload::Install(services::TransferResult result)
             return Outcome::Fresh;
         }
     }
-    return usable(localPath) ? Outcome::Previous : Outcome::Failed;
+    if (usable(localPath))
+        return Outcome::Previous;
+    return result == services::TransferResult::DiskFull ? Outcome::DiskFull : Outcome::Failed;
 }
 
 }  // namespace launcher

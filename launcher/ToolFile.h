@@ -41,6 +41,7 @@ public:
         Previous,   // the transfer failed; the earlier copy (matching the digest, if one is set) stays
         NotIntact,  // the fresh copy does not match the digest: removed, the earlier copy kept
         Failed,     // the transfer failed and no usable copy is there
+        DiskFull,   // the same, because the disk had no room for the transfer
     };
     Outcome Install(services::TransferResult result);
 

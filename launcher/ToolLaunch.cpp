@@ -130,6 +130,9 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
     case ToolDownload::Outcome::Failed:
         platform::showMessage(kDownloadFailedMessage);
         return LaunchResult::Failed;
+    case ToolDownload::Outcome::DiskFull:
+        platform::showMessage(kDiskFullMessage);
+        return LaunchResult::DiskFull;
     case ToolDownload::Outcome::Fresh:
     case ToolDownload::Outcome::Previous:
         break;

@@ -18,6 +18,7 @@ namespace launcher {
 inline const QString kNoSiteMessage = QStringLiteral("Sito Velmar non raggiungibile");
 inline const QString kNotOnServerMessage = QStringLiteral("File inesistente sul Server");
 inline const QString kDownloadFailedMessage = QStringLiteral("Download non riuscito: riprovare più tardi");
+inline const QString kDiskFullMessage = QStringLiteral("Spazio su disco insufficiente: liberare spazio e riprovare");
 
 // What a window lends to a tool launch.
 struct LaunchWindow {
@@ -35,6 +36,7 @@ enum class LaunchResult {
     NotOnServer,  // not a plain file name, or the probe failed: message
     NotIntact,    // the fresh copy does not match its digest: message, the earlier copy kept
     Failed,       // the transfer failed and no usable copy is there: message
+    DiskFull,     // the same, because the disk had no room for it: its own message
     Cancelled,    // the window closed during the transfer: nothing started, no message
 };
 

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,6 +57,38 @@ bool createFolder(const QString& path)
     if (path.isEmpty())
         return false;
     return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0;
+}
+
+bool createFolderPath(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    // Each missing level from the top down; a level another process made meanwhile is fine.
+    for (qsizetype slash = native.indexOf('/', 1); slash > 0; slash = native.indexOf('/', slash + 1)) {
+        const QByteArray level = native.left(slash);
+        if (::mkdir(level.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return ::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isPrivateFolder(const QString& path)
+{
+    const NoFollowHandle folder(path, O_RDONLY | O_DIRECTORY);
+    struct stat st {};
+    if (folder.fd() < 0 || ::fstat(folder.fd(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return false;
+    // Asked of the folder itself, with the effective identity: a read-only file system or
+    // a folder its owner took the write right from both answer no.
+    return ::faccessat(folder.fd(), ".", W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool restrictFolderToOwner(const QString& path)

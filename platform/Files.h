@@ -17,6 +17,16 @@ bool folderListsAnEntry(const QString& path);
 // Creates one folder level, readable by its owner only. False when it could not be made.
 bool createFolder(const QString& path);
 
+// Creates path and every missing folder above it, each new level readable by its owner only
+// (as the per-user data folder of a fresh account is made). True when path is a folder
+// afterwards; a link in its place does not count.
+bool createFolderPath(const QString& path);
+
+// Whether path is a folder that only this user can change, and so may hold programs that get
+// started: a real folder (not a link), owned by the user, which the user can enter and write,
+// and which neither the group nor others may write.
+bool isPrivateFolder(const QString& path);
+
 // Narrows an existing folder (not a link) that others may enter or read to its owner alone
 // (rwx------). True when the folder is owner-only afterwards.
 bool restrictFolderToOwner(const QString& path);

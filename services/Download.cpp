@@ -72,6 +72,8 @@ public:
         fd_ = OpenTemporaryBeside(destination, &path);
         if (fd_ >= 0)
             path_ = QFile::encodeName(path);
+        else
+            noteFailure();
     }
 
     ~TemporaryFile()
@@ -86,6 +88,8 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
+    // Whether a failure so far came from a full disk or an exhausted quota.
+    bool outOfSpace() const { return outOfSpace_; }
 
     // Takes size bytes; false once a write to the file has failed.
     bool write(const char* data, size_t size)
@@ -112,8 +116,14 @@ public:
     {
         if (sameAsDestination())
             return true;  // the destructor removes the temporary file, which never held a byte on disk
-        const bool written = flush() && (!durable || ::fsync(fd_) == 0);
+        bool written = flush();
+        if (written && durable && ::fsync(fd_) != 0) {
+            noteFailure();  // a file system may find out only now that the blocks have no room
+            written = false;
+        }
         const bool renamed = written && std::rename(path_.constData(), destination_.constData()) == 0;
+        if (written && !renamed)
+            noteFailure();
         ::close(fd_);  // nothing is left to write: the data is already written
         fd_ = -1;
         if (!renamed)
@@ -173,13 +183,22 @@ private:
             const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0)
+            if (n <= 0) {
+                noteFailure();
                 return false;
+            }
             done += static_cast<size_t>(n);
         }
         used_ = 0;
         flushed_ = true;
         return true;
+    }
+
+    // Keeps whether the system call that just failed found no room.
+    void noteFailure()
+    {
+        if (errno == ENOSPC || errno == EDQUOT)
+            outOfSpace_ = true;
     }
 
     QByteArray destination_;
@@ -189,6 +208,7 @@ private:
     std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     size_t used_ = 0;
     bool flushed_ = false;  // part of the body has gone to the file: the buffer no longer holds all of it
+    bool outOfSpace_ = false;
 };
 
 // Percentage of the announced length, rounded to the nearest whole number with a tie going
@@ -298,8 +318,10 @@ TransferResult DownloadFile(const QString& url, const QString& destination, Prog
     if (!claim)
         return TransferResult::Failed;
     TemporaryFile file(destination);
+    // A failure that the file met is reported as what it was: no room on the disk, or another one.
+    const auto failed = [&file] { return file.outOfSpace() ? TransferResult::DiskFull : TransferResult::Failed; };
     if (!file.isOpen())
-        return TransferResult::Failed;
+        return failed();
     // The body must announce the same length, and nothing past it is taken. It goes into the
     // file's buffer straight from the connection's, as it arrives, rather than through the
     // stream's own buffer: one copy fewer. The blocks below follow it, each one counted as
@@ -307,7 +329,7 @@ TransferResult DownloadFile(const QString& url, const QString& destination, Prog
     platform::http::BodyStream body;
     const auto toFile = [&file](const char* data, size_t size) { return file.write(data, size); };
     if (!body.open(address, announced, pass.whileWaiting(), toFile))
-        return pass.cancelled() ? TransferResult::Cancelled : TransferResult::Failed;
+        return pass.cancelled() ? TransferResult::Cancelled : failed();
 
     int64_t written = 0;
     QString caption;
@@ -315,7 +337,7 @@ TransferResult DownloadFile(const QString& url, const QString& destination, Prog
     for (;;) {
         const std::ptrdiff_t got = body.skip(kBlockSize);
         if (got < 0)
-            return pass.cancelled() ? TransferResult::Cancelled : TransferResult::Failed;
+            return pass.cancelled() ? TransferResult::Cancelled : failed();
         const size_t n = static_cast<size_t>(got);
         written += static_cast<int64_t>(n);
 
@@ -334,7 +356,7 @@ TransferResult DownloadFile(const QString& url, const QString& destination, Prog
             break;
     }
     body.close();
-    return file.commit(options.durable) ? TransferResult::Complete : TransferResult::Failed;
+    return file.commit(options.durable) ? TransferResult::Complete : failed();
 }
 
 }  // namespace services

@@ -26,8 +26,9 @@ public:
 // while it waits (a transfer makes its own length query, which lets them run).
 int QueryContentLength(const QString& url);
 
-// How a transfer ended. The destination is replaced only when it is Complete.
-enum class TransferResult { Complete, Failed, Cancelled };
+// How a transfer ended. The destination is replaced only when it is Complete. DiskFull is a
+// failure because the disk (or the user's quota) had no room for the body.
+enum class TransferResult { Complete, Failed, Cancelled, DiskFull };
 
 struct TransferOptions {
     // A body announced longer than this many bytes fails before it is requested; -1: no limit

@@ -174,6 +174,17 @@ std::uint16_t UserLanguageId()
     return LanguageIdOf(languages.isEmpty() ? system : QLocale(languages.front()));
 }
 
+bool IsWindowsExecutable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile())
+        return false;
+    QFile file(path);
+    char head[2] = {};
+    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && file.read(head, 2) == 2 && head[0] == 'M'
+        && head[1] == 'Z';
+}
+
 FileVersionRecord FormatFileVersion(const pe::FixedFileInfo& fixed)
 {
     FileVersionRecord record;

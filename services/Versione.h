@@ -38,6 +38,10 @@ std::uint16_t LanguageIdOf(const QLocale& locale);
 // The user's language, from the locale's interface languages.
 std::uint16_t UserLanguageId();
 
+// Whether the regular file at path is a Windows program or library (it starts with the DOS
+// header's "MZ"): the only kind of file that can carry a version resource. Links are not followed.
+bool IsWindowsExecutable(const QString& path);
+
 // The seven texts of a fixed version block.
 FileVersionRecord FormatFileVersion(const pe::FixedFileInfo& fixed);
 

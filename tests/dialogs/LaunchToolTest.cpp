@@ -87,19 +87,38 @@ TEST_F(LaunchToolTest, AnotherVersionIsFetchedWithProgressAndReplacesTheCopy)
     EXPECT_EQ(launcher::ToolSection, 2);
 }
 
-TEST_F(LaunchToolTest, CopyWithoutVersionResourceShowsTheReadersMessageThenIsFetched)
+TEST_F(LaunchToolTest, OnlyAWindowsProgramIsAskedForItsVersionResource)
 {
+    // None of these copies has version 1.2.3.4, so each is fetched anew; only the one that is a
+    // Windows program without a version resource brings the reader's message first.
+    struct Row {
+        const char* what;
+        std::string copy;
+        QStringList messages;
+    };
+    const Row rows[] = {
+        {"Windows program without a version resource", std::string("MZ") + std::string(254, '\0'),
+         {"No version information available"}},
+        {"shell script", "#!/bin/sh\nexit 0\n", {}},
+        {"ELF program", std::string("\x7f" "ELF\x02\x01\x01") + std::string(57, '\0'), {}},
+        {"text", "not a program", {}},
+    };
     writeIni(kIni);
-    writeLocal("help.exe", "not a program");
     server.setFile("help.exe", ProgramWithVersion(1, 2, 3, 4));
     ModalDriver driver([](QWidget* d) { Leave(d, Answer::Continua); });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        writeLocal("help.exe", row.copy);
+        messages.recorded.clear();
+        shell.calls.clear();
 
-    click(form.uxButtons_H4);
+        click(form.uxButtons_H4);
 
-    EXPECT_EQ(messages.texts(), QStringList{"No version information available"});
-    EXPECT_EQ(testsupport::readFile(local("help.exe")), ProgramWithVersion(1, 2, 3, 4));
-    ASSERT_EQ(shell.calls.size(), 1u);
-    EXPECT_EQ(shell.calls[0].kind, ShellCall::Open);
+        EXPECT_EQ(messages.texts(), row.messages);
+        EXPECT_EQ(testsupport::readFile(local("help.exe")), ProgramWithVersion(1, 2, 3, 4));
+        ASSERT_EQ(shell.calls.size(), 1u);
+        EXPECT_EQ(shell.calls[0].kind, ShellCall::Open);
+    }
 }
 
 TEST_F(LaunchToolTest, TheAnswerToTheDialogDecidesWhetherTheLaunchGoesOn)

@@ -59,8 +59,9 @@ TEST_F(SampleSiteTest, HelpSosAndAnAlternativeToolStart)
         EXPECT_EQ(shell.calls[0].target, local("velmar-sos.sh"));
         EXPECT_EQ(shell.calls[1].kind, ShellCall::Start);
         EXPECT_EQ(testsupport::readFile(local("velmar-sos.sh")), site("velmar-sos.sh"));
-        // The sample tools carry no version resource and the site asks for none.
-        EXPECT_EQ(messages.texts(), QStringList{"No version information available"});
+        // The sample tools are scripts: no version resource is asked of them, and none is
+        // missed aloud.
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
 
         form.Check1->setChecked(false);
         QTest::mouseClick(form.uxButtons_H3, Qt::LeftButton);  // "Altro"

@@ -2,6 +2,8 @@
 // chosen, the data folder, the messages in order, the captions and the version check.
 
 #include "controls/button/uxButtons_H.h"
+#include "dialogs/Form2.h"
+#include "dialogs/ModalDriver.h"
 #include "launcher/ClickLabel.h"
 #include "launcher/Form1.h"
 #include "launcher/LauncherState.h"
@@ -9,6 +11,7 @@
 #include "launcher/Sites.h"
 #include "platform/Environment.h"
 #include "platform/Messages.h"
+#include "platform/Shell.h"
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
 
@@ -20,7 +23,13 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <QTest>
+
+#include <cstdio>
+#include <functional>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -255,6 +264,96 @@ TEST_F(StartupTest, UnsetFolderVariableAfterBothSitesDown)
     load(TestHttpServer::deadBaseUrl(), TestHttpServer::deadBaseUrl());
 
     EXPECT_EQ(messages.texts(), (QStringList{kUnreachable, kNoFolder}));
+}
+
+// A data folder that cannot be made or written, or that another account could change, is never
+// used: the sequence ends with the folder message and reads nothing from it, and a later HELP
+// says the same again instead of claiming the tool is missing on the server, and starts nothing
+// (not even a planted copy of the configured version).
+TEST_F(StartupTest, UnusableDataFolderIsNamedAndNeverUsed)
+{
+    const bool root = ::geteuid() == 0;
+    // Only root can give a folder to another account. (A folder of the user's own that the user
+    // may not write is no such case: narrowing it to 0700 gives the right back.)
+    enum class Runs { AsAnyone, AsRoot };
+    struct Row {
+        const char* name;
+        Runs runs;
+        std::function<bool(const QString& folder)> prepare;
+    };
+    const auto inPerUserFolder = [](const QString& folder) { return QDir().mkpath(QFileInfo(folder).path()); };
+    const auto plant = [](const QString& folder) {
+        return writeFile(folder + "/velmarassist.ini", ini("versione=4.0.0")) && writeFile(folder + "/help.sh", "#!/bin/sh\n");
+    };
+    const Row rows[] = {
+        {"a file in the folder's place", Runs::AsAnyone, [&](const QString& folder) { return inPerUserFolder(folder) && writeFile(folder, "not a folder"); }},
+        {"a link in the folder's place", Runs::AsAnyone,
+         [&](const QString& folder) {
+             return inPerUserFolder(folder) && QDir().mkdir(folder + ".real") && plant(folder + ".real")
+                 && QFile::link(folder + ".real", folder);
+         }},
+        {"a per-user folder that is a file", Runs::AsAnyone,
+         [&](const QString& folder) { return writeFile(QFileInfo(folder).path(), "not a folder"); }},
+        {"another account's folder, open to all, with a planted tool", Runs::AsRoot,
+         [&](const QString& folder) {
+             return inPerUserFolder(folder) && QDir().mkdir(folder) && plant(folder) && ::chown(QFile::encodeName(folder), 65534, 65534) == 0
+                 && ::chmod(QFile::encodeName(folder), 0777) == 0;
+         }},
+    };
+    primary.setFile("velmarassist.ini", ini("versione=4.0.0"));
+    primary.setFile("help.sh", "#!/bin/sh\n");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder perUser;
+        const QString base = perUser.path() + "/local";
+        const QString folder = base + "/Velmarassist";
+        if (row.runs == Runs::AsRoot && !root) {
+            std::printf("[ SKIPPED  ] %s: runs only as root\n", row.name);
+            continue;
+        }
+        ASSERT_TRUE(row.prepare(folder));
+        env.variables["LOCALAPPDATA"] = base;
+        messages.recorded.clear();
+        primary.clearLog();
+
+        load(primary.baseUrl(), fallback.baseUrl());
+
+        EXPECT_EQ(messages.texts(), QStringList{kNoFolder});
+        EXPECT_EQ(captions(), (QStringList{"HELP", "SOS", "Altro"}));
+        EXPECT_EQ(primary.requestLines(), std::vector<std::string>{"HEAD /assistenza/velmarassist.ini"});
+
+        platform::ShellRecorder shell;
+        testsupport::ModalDriver driver([](QWidget* modal) {
+            auto* dialog = qobject_cast<Form2*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            QTest::mouseClick(dialog->Check1, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseClick(dialog->uxButtons_H1, Qt::LeftButton);
+        });
+        QTest::mouseClick(form->uxButtons_H4, Qt::LeftButton);
+        EXPECT_EQ(messages.texts(), (QStringList{kNoFolder, kNoFolder}));
+        EXPECT_TRUE(shell.calls.empty());
+        EXPECT_EQ(primary.requestLines().size(), 1u);
+    }
+}
+
+// A fresh account has no per-user data folder yet: it is made, owner-only, and then the data
+// folder inside it.
+TEST_F(StartupTest, MissingPerUserFolderIsMadeOwnerOnly)
+{
+    primary.setFile("velmarassist.ini", ini("versione=4.0.0"));
+    const QString dataHome = local.path() + "/home/.local/share";
+    env.variables["LOCALAPPDATA"] = dataHome;
+
+    load(primary.baseUrl(), fallback.baseUrl());
+
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(captions(), (QStringList{"Aiuto", "Soccorso", "Altro"}));
+    for (const QString& made : {local.path() + "/home", local.path() + "/home/.local", dataHome, dataHome + "/Velmarassist"}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(made), &st), 0) << made.toStdString();
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << made.toStdString();
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << made.toStdString();
+    }
 }
 
 TEST_F(StartupTest, FailedTransferReadsTheEarlierCopy)
