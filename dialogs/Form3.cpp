@@ -1,6 +1,7 @@
 #include "dialogs/Form3.h"
 
 #include "controls/button/uxButtons_H.h"
+#include "dialogs/ToolList.h"
 #include "launcher/Configuration.h"
 #include "launcher/LauncherState.h"
 #include "launcher/ShapeWidget.h"
@@ -49,7 +50,7 @@ Form3::Form3() : QWidget(nullptr)
     // The controls are made under their design names; the dialog's design
     // (":/velmar/Form3.json") gives the window and every control its settings, tab order,
     // first focus, the stacking of the busy display and the buttons' stored settings.
-    List1 = launcher::MakeNamed<QListWidget>(this, QStringLiteral("List1"));
+    List1 = launcher::MakeNamed<ToolList>(this, QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     KeepCurrentRowOnTheSelection();
 

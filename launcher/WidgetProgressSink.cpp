@@ -1,5 +1,7 @@
 #include "launcher/WidgetProgressSink.h"
 
+#include "launcher/WindowAccessible.h"
+
 #include <QLabel>
 #include <QWidget>
 
@@ -9,6 +11,10 @@ WidgetProgressSink::WidgetProgressSink(QWidget* bar, QLabel* label) : bar_(bar),
 {
     if (bar_)
         barTwips_ = bar_->width() * kTwipsPerPixel;
+    // Assistive technology reads the bar as a progress bar with its value, which says what the
+    // percentage label shows; the label is left out.
+    launcher::SetProgressValue(bar_, 0);
+    launcher::SetAccessibilityIgnored(label_);
 }
 
 void WidgetProgressSink::setBarWidthTwips(int twips)
@@ -16,6 +22,7 @@ void WidgetProgressSink::setBarWidthTwips(int twips)
     barTwips_ = twips;
     if (!bar_)
         return;  // the window closed during the transfer
+    launcher::SetProgressValue(bar_, static_cast<int>(std::lround(twips / double(kTwipsPerPercent))));
     const int pixels = static_cast<int>(std::lround(twips / double(kTwipsPerPixel)));
     if (pixels != bar_->width())
         bar_->resize(pixels, bar_->height());

@@ -13,6 +13,7 @@ class QWidget;
 class WidgetProgressSink final : public services::ProgressSink {
 public:
     static constexpr int kTwipsPerPixel = 15;
+    static constexpr int kTwipsPerPercent = 56;  // the full bar, 100 %, is 5600 twips
 
     WidgetProgressSink(QWidget* bar, QLabel* label);
 

@@ -1,8 +1,10 @@
 #include "launcher/WindowDesign.h"
 
 #include "controls/button/uxButtons_H.h"
+#include "launcher/BackgroundPicture.h"
 #include "launcher/DeferredIcon.h"
 #include "launcher/ShapeWidget.h"
+#include "launcher/WindowAccessible.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,12 +23,10 @@
 #include <algorithm>
 #include <cmath>
 
-// The resources live in a static library: make sure they are linked in and registered. The
-// main window's picture is drawn by the build (velmar_pictures).
+// The resources live in a static library: make sure they are linked in and registered.
 static void initVelmarResources()
 {
     Q_INIT_RESOURCE(velmar);
-    Q_INIT_RESOURCE(velmar_pictures);
 }
 
 namespace launcher {
@@ -158,18 +158,16 @@ void applyWindow(QWidget* window, const WindowDesign& design)
     window->setPalette(pal);
     window->setAutoFillBackground(true);
 
-    // The picture is drawn once at the top-left corner at its own size, behind every control.
-    auto* picture = window->findChild<QLabel*>(QStringLiteral("ux_BackgroundPicture"), Qt::FindDirectChildrenOnly);
+    // The picture lies at the top-left corner at its own size, behind every control.
+    auto* picture = window->findChild<BackgroundPicture*>(QStringLiteral("ux_BackgroundPicture"),
+                                                          Qt::FindDirectChildrenOnly);
     if (!design.picture.isEmpty()) {
         if (!picture) {
-            picture = new QLabel(window);
+            picture = new BackgroundPicture(window);
             picture->setObjectName(QStringLiteral("ux_BackgroundPicture"));
-            picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-            picture->setFocusPolicy(Qt::NoFocus);
         }
-        const QPixmap pixmap(design.picture);
-        picture->setPixmap(pixmap);
-        picture->setGeometry(QRect(QPoint(0, 0), pixmap.size()));
+        picture->setPicture(design.picture);
+        picture->setGeometry(QRect(QPoint(0, 0), picture->pictureSize()));
         picture->lower();
         picture->show();
     } else if (picture) {
@@ -218,6 +216,8 @@ bool applyControl(QWidget* widget, const DesignControl& control, const WindowDes
         }
     }
     widget->setVisible(s["visible"].toBool(true));
+    if (!s["visible"].toBool(true))
+        SetHiddenByDesign(widget);
     return true;
 }
 
@@ -331,6 +331,7 @@ bool ApplyWindowDesign(QWidget* window, const WindowDesign& design, QString* err
     if (!window)
         return false;
     QStringList problems;
+    InstallWindowAccessibility();
     applyWindow(window, design);
 
     std::vector<std::pair<int, QWidget*>> tabOrder;

@@ -3,6 +3,8 @@
 #include "controls/button/uxButtons_H.h"
 
 #include <QKeySequence>
+#include <QMetaObject>
+#include <QPointer>
 
 using namespace ux;
 
@@ -39,7 +41,9 @@ QAccessible::State uxButtonsAccessible::state() const
         s.checkable = true;
         s.checked = b->Value();
     }
-    if (b->Mode() == ModeCommand && (b->stateFlags & StateDefaultLook))
+    // The default button is the one Enter clicks: the focused command button (its container
+    // shows it as default), whether or not it draws the default look.
+    if (b->Mode() == ModeCommand && (b->AmbientDisplayAsDefault() || (b->stateFlags & StateDefaultLook)))
         s.defaultButton = true;
     return s;
 }
@@ -57,9 +61,18 @@ void uxButtonsAccessible::doAction(const QString& actionName)
     uxButtons_H* b = button();
     if (!b->isEnabled())
         return;
-    if (actionName == pressAction() || actionName == toggleAction())
-        b->ClickAsAccessKey();
-    else
+    if (actionName == pressAction() || actionName == toggleAction()) {
+        // The click runs once the request has been answered: a handler may open a modal dialog,
+        // and running it inside the request would leave the assistive technology waiting
+        // without an answer for as long as the dialog is open.
+        QMetaObject::invokeMethod(
+            b,
+            [button = QPointer<uxButtons_H>(b)] {
+                if (button && button->isEnabled())
+                    button->ClickAsAccessKey();
+            },
+            Qt::QueuedConnection);
+    } else
         QAccessibleWidget::doAction(actionName);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The button as assistive technology sees it, as Qt's own buttons are seen: a push button,
 // check box or radio button by Mode, named by its caption, with its focus, pressed, checked and
-// unavailable states, and a default action that clicks it as its access key does.
+// unavailable states, and a default action that clicks it as its access key does. The action
+// answers at once; the click follows from the event loop.
 
 #include <QAccessibleWidget>
 

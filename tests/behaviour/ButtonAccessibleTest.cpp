@@ -97,7 +97,9 @@ TEST(ButtonAccessible, StatesFollowFocusPressValueAndEnabled)
     EXPECT_TRUE(iface->state().disabled);
 }
 
-TEST(ButtonAccessible, DefaultActionClicksAsTheAccessKeyDoes)
+// The action answers at once and the click follows from the event loop, so a handler that opens
+// a modal dialog never keeps the assistive technology waiting for its answer.
+TEST(ButtonAccessible, DefaultActionClicksAsTheAccessKeyDoesOnceItHasAnswered)
 {
     struct Row {
         int mode;
@@ -119,11 +121,15 @@ TEST(ButtonAccessible, DefaultActionClicksAsTheAccessKeyDoes)
         ASSERT_FALSE(actions->actionNames().isEmpty());
         EXPECT_EQ(actions->actionNames().first(), row.action);
         actions->doAction(row.action);
+        EXPECT_TRUE(log.events.empty()) << row.mode;
+        QCoreApplication::processEvents();
         EXPECT_EQ(log.events, std::vector<std::string>(size_t(row.clicks), "Click")) << row.mode;
         EXPECT_EQ(host[0].Value(), row.value);
-        // A disabled button offers no action and does nothing.
+        // Disabled before the click could run, or when asked: nothing happens.
+        actions->doAction(row.action);
         host[0].setEnabled(false);
         actions->doAction(row.action);
+        QCoreApplication::processEvents();
         EXPECT_EQ(log.count("Click"), row.clicks);
     }
 }

@@ -3,6 +3,7 @@
 #include "controls/button/uxButtons_H.h"
 #include "launcher/DeferredIcon.h"
 #include "launcher/ShapeWidget.h"
+#include "launcher/BackgroundPicture.h"
 #include "launcher/WindowDesign.h"
 
 #include <QCheckBox>
@@ -108,9 +109,10 @@ TEST(WindowDesign, MainWindow)
     EXPECT_TRUE(window->findChild<QCheckBox*>("Check1")->isHidden());
 
     // The background picture fills the client area exactly, behind everything.
-    auto* picture = window->findChild<QLabel*>("ux_BackgroundPicture");
+    auto* picture = window->findChild<BackgroundPicture*>("ux_BackgroundPicture");
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->pixmap().size(), QSize(409, 402));
+    EXPECT_EQ(picture->pictureSize(), QSize(409, 402));
+    EXPECT_EQ(picture->geometry(), QRect(0, 0, 409, 402));
     EXPECT_EQ(window->children().indexOf(picture), 0);
 
     // Busy display, front to back: Label4, Shape1, Shape2.
@@ -141,7 +143,7 @@ TEST(WindowDesign, AcceptanceDialog)
     EXPECT_FALSE(check->isChecked());
     EXPECT_EQ(check->geometry(), QRect(80, 315, 13, 13));
     EXPECT_TRUE(visibleLabels(*window).isEmpty());
-    EXPECT_EQ(window->findChild<QLabel*>("ux_BackgroundPicture")->pixmap().size(), QSize(313, 386));
+    EXPECT_EQ(window->findChild<BackgroundPicture*>("ux_BackgroundPicture")->pictureSize(), QSize(313, 386));
 }
 
 TEST(WindowDesign, AlternativeAssistanceDialog)
@@ -157,7 +159,7 @@ TEST(WindowDesign, AlternativeAssistanceDialog)
     checkButton(*window, {"uxButtons_H1", "Annulla", StyleThinEdge, 700, true, {97, 49}}, "Form3");
     EXPECT_FALSE(window->findChild<QListWidget*>("List1")->isHidden());
     EXPECT_TRUE(window->findChild<QListWidget*>("List2")->isHidden());  // never visible
-    EXPECT_EQ(window->findChild<QLabel*>("ux_BackgroundPicture"), nullptr);
+    EXPECT_EQ(window->findChild<BackgroundPicture*>("ux_BackgroundPicture"), nullptr);
 }
 
 TEST(WindowDesign, MissingControlsAndBadDesignsAreReported)

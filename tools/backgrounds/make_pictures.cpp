@@ -1,15 +1,11 @@
-// Draws the window background pictures and the program's icon set:
-//   form1_background.jpg  409 x 402  main window: logo and name over a green band, the
-//                                    welcome text in green with the support telephone number,
-//                                    three white panels for the buttons
-//   form2_background.jpg  313 x 386  acceptance dialog: red heading, the clause, and the words
-//                                    beside the check box
-//   velmar.ico                       13 images: 32, 16 at 4 bits; 48, 32, 16 at 8 bits;
-//                                    256, 64, 48, 40, 32, 24, 20, 16 at 32 bits
+// Draws the program's icon set, and the windows' background pictures for inspection (the
+// launcher draws those itself, at the screen's device pixel ratio):
+//   velmar.ico   13 images: 32, 16 at 4 bits; 48, 32, 16 at 8 bits; 256, 64, 48, 40, 32, 24, 20, 16
+//                at 32 bits
 // Usage:
-//   make_pictures main-window <file.jpg> <support phone>   the main window's picture; the build
-//                                                           makes it from its phone setting
-//   make_pictures <output folder>                          the acceptance picture and the icons
+//   make_pictures <output folder>                                  velmar.ico
+//   make_pictures pictures <output folder> <ratio> <support phone> welcome.png and clause.png
+//                                                                  at that device pixel ratio
 // The output is the same on every run with the same fonts and arguments.
 #include <QBuffer>
 #include <QDir>
@@ -18,7 +14,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextDocument>
+
+#include "launcher/WindowPictures.h"
 #include <QtEndian>
 
 #include <cstdio>
@@ -26,22 +23,10 @@
 
 namespace {
 
+// The icons show the maker's mark: a green disc with a white "V".
 const QColor kGreen(0, 131, 63);
 const QColor kBrightGreen(0, 192, 0);
-const QColor kGround(236, 236, 236);
-const QColor kDark(40, 40, 40);
-const QColor kRed(200, 16, 16);
 
-QFont arial(double points, int weight = QFont::Normal)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(qRound(points * 96.0 / 72.0));
-    f.setWeight(static_cast<QFont::Weight>(weight));
-    f.setStyleStrategy(QFont::PreferAntialias);
-    return f;
-}
-
-// The maker's mark: a green disc with a white "V" and a bright-green swoosh.
 void drawLogo(QPainter& p, const QRectF& box)
 {
     p.save();
@@ -65,102 +50,6 @@ void drawLogo(QPainter& p, const QRectF& box)
     p.setBrush(Qt::white);
     p.drawPath(v);
     p.restore();
-}
-
-void drawPanel(QPainter& p, const QRect& r)
-{
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(200, 200, 200), 1));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-    p.restore();
-}
-
-void drawHtml(QPainter& p, const QRectF& box, const QString& html, const QFont& font)
-{
-    QTextDocument doc;
-    doc.setDefaultFont(font);
-    doc.setDocumentMargin(0);
-    doc.setTextWidth(box.width());
-    doc.setHtml(html);
-    p.save();
-    p.translate(box.topLeft());
-    doc.drawContents(&p, QRectF(0, 0, box.width(), box.height()));
-    p.restore();
-}
-
-QImage mainWindowPicture(const QString& supportPhone)
-{
-    QImage image(409, 402, QImage::Format_RGB32);
-    image.fill(kGround);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::TextAntialiasing);
-
-    // logo and name
-    drawLogo(p, QRectF(16, 8, 44, 44));
-    p.setPen(kGreen);
-    p.setFont(arial(20, QFont::Bold));
-    p.drawText(QRect(70, 8, 330, 28), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VELMAR"));
-    p.setPen(kDark);
-    p.setFont(arial(8.25));
-    p.drawText(QRect(71, 34, 330, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Servizi informatici per le imprese"));
-
-    // green band
-    QLinearGradient band(0, 60, 0, 84);
-    band.setColorAt(0, kBrightGreen);
-    band.setColorAt(1, kGreen);
-    p.fillRect(QRect(0, 60, 409, 24), band);
-    p.setPen(Qt::white);
-    p.setFont(arial(9.75, QFont::Bold));
-    p.drawText(QRect(16, 60, 377, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ASSISTENZA REMOTA"));
-
-    // welcome text, the wording the start-up writes into the hidden label
-    const QString phone = supportPhone.toHtmlEscaped();
-    const QString html =
-        QStringLiteral("<div style='color:#00833F'>"
-                       "<p style='font-size:14.5px; font-weight:bold; margin-bottom:10px'>"
-                       "Benvenuti nel software di Assistenza Remota.</p>"
-                       "<p>Vi preghiamo di selezionare il metodo di collegamento premendo uno dei "
-                       "tasti posti qui sotto dopo aver concordato l'intervento con un nostro "
-                       "collaboratore allo <b>%1</b>.</p></div>")
-            .arg(phone);
-    drawHtml(p, QRectF(16, 104, 377, 150), html, arial(11.25));
-
-    // the three panels the tool buttons sit on (buttons at x 16, 160, 304, y 288, 89 x 41)
-    for (int x : {16, 160, 304})
-        drawPanel(p, QRect(x - 7, 281, 89 + 14, 41 + 14));
-    return image;
-}
-
-QImage acceptancePicture()
-{
-    QImage image(313, 386, QImage::Format_RGB32);
-    image.fill(kGround);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::TextAntialiasing);
-
-    p.setPen(kRed);
-    p.setFont(arial(14, QFont::Bold));
-    p.drawText(QRect(0, 14, 313, 32), Qt::AlignCenter, QStringLiteral("LEGGERE ATTENTAMENTE"));
-    p.fillRect(QRect(40, 48, 233, 2), kRed);
-
-    const QString html = QString::fromUtf8(
-        "<div align='center' style='color:#282828'>"
-        "<p>Gentile Cliente,</p>"
-        "<p>con la presente la informiamo che il tempo di collegamento tramite questo servizio di "
-        "assistenza remota è <b>A PAGAMENTO</b>, con un minimo fatturabile di 30 minuti alle "
-        "tariffe solite in uso.</p>"
-        "<p>Al termine dell'assistenza Vi verrà inviato un rapportino che riepiloga il tempo e la "
-        "motivazione dell'intervento.</p>"
-        "<p>Verrà emessa regolare fattura a fine del corrente mese.</p></div>");
-    drawHtml(p, QRectF(16, 68, 281, 230), html, arial(10.5));
-
-    // beside the check box (at x 80, y 315, 13 x 13)
-    p.setPen(kDark);
-    p.setFont(arial(9.75, QFont::Bold));
-    p.drawText(QRect(99, 311, 200, 21), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("accetto le condizioni"));
-    return image;
 }
 
 // ---- icon set ----
@@ -318,14 +207,22 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
 
-    if (!args.isEmpty() && args.first() == QLatin1String("main-window")) {
-        if (args.size() != 3) {
-            std::fprintf(stderr, "usage: make_pictures main-window <file.jpg> <support phone>\n");
+    if (!args.isEmpty() && args.first() == QLatin1String("pictures")) {
+        bool ratioOk = false;
+        const double ratio = args.value(2).toDouble(&ratioOk);
+        if (args.size() != 4 || !ratioOk || ratio <= 0 || ratio > 8) {
+            std::fprintf(stderr, "usage: make_pictures pictures <output folder> <ratio> <support phone>\n");
             return EXIT_FAILURE;
         }
-        QDir().mkpath(QFileInfo(args[1]).path());
-        if (!mainWindowPicture(args[2]).save(args[1], "jpeg", 92)) {
-            std::fprintf(stderr, "make_pictures: could not write %s\n", qPrintable(args[1]));
+        QDir().mkpath(args[1]);
+        const QDir dir(args[1]);
+        bool ok = launcher::DrawWindowPicture(launcher::WindowPicture::Welcome, ratio, args[3])
+                      .save(dir.filePath(QStringLiteral("welcome.png")), "png");
+        ok = launcher::DrawWindowPicture(launcher::WindowPicture::Clause, ratio, args[3])
+                 .save(dir.filePath(QStringLiteral("clause.png")), "png")
+            && ok;
+        if (!ok) {
+            std::fprintf(stderr, "make_pictures: could not write into %s\n", qPrintable(args[1]));
             return EXIT_FAILURE;
         }
         return EXIT_SUCCESS;
@@ -334,12 +231,10 @@ int main(int argc, char** argv)
     const QString folder = args.isEmpty() ? QStringLiteral("resources") : args.first();
     QDir().mkpath(folder);
     const QDir dir(folder);
-    bool ok = acceptancePicture().save(dir.filePath("form2_background.jpg"), "jpeg", 92);
-    ok = writeFile(dir.filePath("velmar.ico"), iconFile()) && ok;
-    if (!ok) {
+    if (!writeFile(dir.filePath("velmar.ico"), iconFile())) {
         std::fprintf(stderr, "make_pictures: could not write into %s\n", qPrintable(folder));
         return EXIT_FAILURE;
     }
-    std::printf("wrote form2_background.jpg, velmar.ico into %s\n", qPrintable(folder));
+    std::printf("wrote velmar.ico into %s\n", qPrintable(folder));
     return EXIT_SUCCESS;
 }
