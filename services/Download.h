@@ -7,12 +7,18 @@
 // body must announce the length that the length query announced and is never taken past it;
 // the destination is replaced only by a complete body that is already on disk.
 
+#include "services/TempFiles.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 namespace services {
+
+// The largest body a transfer takes: lengths are kept as 32-bit numbers.
+inline constexpr int64_t kMaxTransferBytes = std::numeric_limits<int>::max();
 
 // The progress display of the window that starts a transfer: its bar and percentage label.
 class ProgressSink {
@@ -27,12 +33,17 @@ public:
 int QueryContentLength(const QString& url);
 
 // How a transfer ended. The destination is replaced only when it is Complete.
-enum class TransferResult { Complete, Failed, Cancelled };
+// LengthMismatch: the server announced another length than TransferOptions::expectedBytes, and
+// nothing was written.
+enum class TransferResult { Complete, Failed, Cancelled, LengthMismatch };
 
 struct TransferOptions {
     // A body announced longer than this many bytes fails before it is requested; -1: no limit
     // of its own.
     int64_t maxBytes = -1;
+    // The exact length the body must have (a signed "dimensione"); a server that announces any
+    // other length fails before anything is written; -1: any length.
+    int64_t expectedBytes = -1;
     // Asked after every event pass, the passes while waiting included; answering true stops the
     // transfer at once: its connection is closed, its temporary file removed, and the
     // destination stays as it was.
@@ -49,5 +60,11 @@ struct TransferOptions {
 TransferResult DownloadFile(const QString& url, const QString& destination, ProgressSink& sink,
                             const TransferOptions& options);
 void DownloadFile(const QString& url, const QString& destination, ProgressSink& sink);
+
+// The same transfer, except that the complete body is not moved over destination: it is left in
+// staged, a temporary file beside destination that stays open and locked, for the caller to
+// check and move into place (StagedFile::renameTo) or drop. staged is empty unless Complete.
+TransferResult DownloadToStaging(const QString& url, const QString& destination, ProgressSink& sink,
+                                 const TransferOptions& options, StagedFile& staged);
 
 }  // namespace services
