@@ -214,7 +214,7 @@ std::optional<QDateTime> ParseExpiry(QStringView text)
     return QDateTime(date, time, Qt::UTC);
 }
 
-QString ExpiryText(const QDateTime& at) { return at.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")); }
+QString ExpiryText(const QDateTime& at) { return at.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")); }
 
 std::optional<QDateTime> ExpiryOf(const QByteArray& configuration)
 {

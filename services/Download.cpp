@@ -294,9 +294,6 @@ TransferResult DownloadToStaging(const QString& url, const QString& destination,
     return transfer(url, destination, sink, options, &staged);
 }
 
-}  // namespace services
-
-namespace services {
 namespace {
 
 // The transfer itself: into a staged file beside destination, which then replaces destination

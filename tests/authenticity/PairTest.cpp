@@ -3,8 +3,10 @@
 #include "Signer.h"
 
 #include "services/Authenticity.h"
+#include "services/TrustState.h"
 #include "support/TempFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,7 +122,7 @@ TEST_F(Pair, AVerifiedDownloadReplacesThePair)
     EXPECT_EQ(services::InstallDownloadedPair(tempIni(), tempSig(), ini()), PairInstall::Installed);
     EXPECT_EQ(read(ini()), first);
     EXPECT_EQ(read(sig()), signer.signatureFile(first));
-    EXPECT_EQ(entries(), (QStringList{"velmarassist.ini", "velmarassist.ini.sig"}));
+    EXPECT_EQ(entries(), (QStringList{"serie-min", "velmarassist.ini", "velmarassist.ini.sig"}));
 
     // Same serie again (every start fetches the same file), then a higher one.
     for (const QByteArray& next : {configuration("", "Same serie"), configuration("5", "Newer")}) {
@@ -128,7 +130,7 @@ TEST_F(Pair, AVerifiedDownloadReplacesThePair)
         EXPECT_EQ(services::InstallDownloadedPair(tempIni(), tempSig(), ini()), PairInstall::Installed);
         EXPECT_EQ(services::LoadTrustedConfiguration(ini()).bytes, next);
     }
-    EXPECT_EQ(entries(), (QStringList{"velmarassist.ini", "velmarassist.ini.sig"}));
+    EXPECT_EQ(entries(), (QStringList{"serie-min", "velmarassist.ini", "velmarassist.ini.sig"}));
 }
 
 TEST_F(Pair, TheSamePairAgainLeavesTheLocalFilesInPlace)
@@ -145,7 +147,7 @@ TEST_F(Pair, TheSamePairAgainLeavesTheLocalFilesInPlace)
     EXPECT_EQ(services::InstallDownloadedPair(tempIni(), tempSig(), ini()), PairInstall::Installed);
     EXPECT_EQ(inode(ini()), iniId);
     EXPECT_EQ(inode(sig()), sigId);
-    EXPECT_EQ(entries(), (QStringList{"velmarassist.ini", "velmarassist.ini.sig"}));
+    EXPECT_EQ(entries(), (QStringList{"serie-min", "velmarassist.ini", "velmarassist.ini.sig"}));
 
     // A local configuration whose signature no longer verifies is replaced even by the same bytes.
     write(sig(), Signer(9).signatureFile(data));

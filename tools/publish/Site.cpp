@@ -159,14 +159,13 @@ int MakeSite(const QString& siteDir, const Output& out)
     if (previousSerie && *previousSerie > 0)
         text += QStringLiteral("serie=%1\n").arg(*previousSerie);
     // A key announcement stays until a signature with the announced key retires it.
-    const QString announced =
-        previous ? services::ReadIniText(*previous, u"velmarassist", u"chiave_successiva") : QString();
-    if (!announced.isEmpty())
-        text += QStringLiteral("chiave_successiva=%1\n").arg(announced);
-    // So is an expiry, which the next "sign" sets anew: an unchanged site stays signed.
-    const QString expiry = previous ? services::ReadIniText(*previous, u"velmarassist", u"scadenza") : QString();
-    if (!expiry.isEmpty())
-        text += QStringLiteral("scadenza=%1\n").arg(expiry);
+    const std::optional<QByteArray> announced = previous ? services::AnnouncedKeyOf(*previous) : std::nullopt;
+    if (announced && !announced->isEmpty())
+        text += QStringLiteral("chiave_successiva=%1\n").arg(QString::fromLatin1(services::ToBase64(*announced)));
+    // So is a well-formed expiry, which the next "sign" sets anew: an unchanged site stays signed.
+    const std::optional<QDateTime> expiry = previous ? services::ExpiryOf(*previous) : std::nullopt;
+    if (expiry && expiry->isValid())
+        text += QStringLiteral("scadenza=%1\n").arg(services::ExpiryText(*expiry));
 
     MessageCapture capture;
     for (const ToolSection& tool : site->tools) {
