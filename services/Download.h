@@ -41,9 +41,6 @@ struct TransferOptions {
     // A body announced longer than this many bytes fails before it is requested; -1: no limit
     // of its own.
     int64_t maxBytes = -1;
-    // The exact length the body must have (a signed "dimensione"); a server that announces any
-    // other length fails before anything is written; -1: any length.
-    int64_t expectedBytes = -1;
     // Asked after every event pass, the passes while waiting included; answering true stops the
     // transfer at once: its connection is closed, its temporary file removed, and the
     // destination stays as it was.
@@ -52,6 +49,9 @@ struct TransferOptions {
     // folder synced). A caller that only stages the file and makes its own copy durable later
     // (the signed configuration's pair) turns it off: the file is still complete or absent.
     bool durable = true;
+    // The exact length the body must have (a signed "dimensione"); a server that announces any
+    // other length fails before anything is written; -1: any length.
+    int64_t expectedBytes = -1;
 };
 
 // A plain GET for the length, then the body through a cache-bypassing GET into a temporary file
