@@ -66,22 +66,11 @@ private:
 class TemporaryFile {
 public:
     explicit TemporaryFile(const QString& destination)
-        : destination_(QFile::encodeName(destination)), folder_(QFile::encodeName(QFileInfo(destination).path()))
+        : destination_(QFile::encodeName(destination)), folder_(QFile::encodeName(QFileInfo(destination).path())),
+          staged_(destination), fd_(staged_.descriptor())
     {
-        QString path;
-        fd_ = OpenTemporaryBeside(destination, &path);
-        if (fd_ >= 0)
-            path_ = QFile::encodeName(path);
-        else
+        if (fd_ < 0)
             noteFailure();
-    }
-
-    ~TemporaryFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!path_.isEmpty())
-            ::unlink(path_.constData());
     }
 
     TemporaryFile(const TemporaryFile&) = delete;
@@ -121,14 +110,10 @@ public:
             noteFailure();  // a file system may find out only now that the blocks have no room
             written = false;
         }
-        const bool renamed = written && std::rename(path_.constData(), destination_.constData()) == 0;
-        if (written && !renamed)
-            noteFailure();
-        ::close(fd_);  // nothing is left to write: the data is already written
-        fd_ = -1;
-        if (!renamed)
+        // Renamed while still open and locked; closed once it carries its final name.
+        if (!written || !staged_.renameTo(QFile::decodeName(destination_)))
             return false;
-        path_.clear();
+        fd_ = -1;
         if (!durable)
             return true;
         const int folder = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -136,6 +121,21 @@ public:
             ::fsync(folder);
             ::close(folder);
         }
+        return true;
+    }
+
+    // Leaves the complete body in the staged file, still open and locked, and hands it to the
+    // caller instead of moving it over the destination. False when it could not be completed.
+    bool release(bool durable, StagedFile& out)
+    {
+        if (!flush())
+            return false;
+        if (durable && ::fsync(fd_) != 0) {
+            noteFailure();
+            return false;
+        }
+        out = std::move(staged_);
+        fd_ = -1;
         return true;
     }
 
@@ -203,8 +203,8 @@ private:
 
     QByteArray destination_;
     QByteArray folder_;
-    QByteArray path_;
-    int fd_ = -1;
+    StagedFile staged_;
+    int fd_ = -1;  // staged_'s descriptor while this object writes it
     std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     size_t used_ = 0;
     bool flushed_ = false;  // part of the body has gone to the file: the buffer no longer holds all of it
@@ -284,6 +284,9 @@ private:
     std::chrono::nanoseconds lastDispatch_ = -kDispatchInterval;  // the first pass always asks the dispatcher
 };
 
+TransferResult transfer(const QString& url, const QString& destination, ProgressSink& sink,
+                        const TransferOptions& options, StagedFile* keep);
+
 }  // namespace
 
 int QueryContentLength(const QString& url)
@@ -303,6 +306,23 @@ void DownloadFile(const QString& url, const QString& destination, ProgressSink& 
 TransferResult DownloadFile(const QString& url, const QString& destination, ProgressSink& sink,
                             const TransferOptions& options)
 {
+    return transfer(url, destination, sink, options, nullptr);
+}
+
+TransferResult DownloadToStaging(const QString& url, const QString& destination, ProgressSink& sink,
+                                 const TransferOptions& options, StagedFile& staged)
+{
+    staged.discard();
+    return transfer(url, destination, sink, options, &staged);
+}
+
+namespace {
+
+// The transfer itself: into a staged file beside destination, which then replaces destination
+// or, with keep set, is handed to the caller.
+TransferResult transfer(const QString& url, const QString& destination, ProgressSink& sink,
+                        const TransferOptions& options, StagedFile* keep)
+{
     EventPass pass(options);
     const std::string address = url.toStdString();
     // The length query lets events run while it waits, like the body, and can be stopped too.
@@ -310,8 +330,10 @@ TransferResult DownloadFile(const QString& url, const QString& destination, Prog
     if (pass.cancelled())
         return TransferResult::Cancelled;
     // The length is kept as a 32-bit number; a larger one cannot be had.
-    if (length < 0 || length > std::numeric_limits<int>::max() || (options.maxBytes >= 0 && length > options.maxBytes))
+    if (length < 0 || length > kMaxTransferBytes || (options.maxBytes >= 0 && length > options.maxBytes))
         return TransferResult::Failed;
+    if (options.expectedBytes >= 0 && length != options.expectedBytes)
+        return TransferResult::LengthMismatch;
     const int announced = static_cast<int>(length);
 
     DestinationClaim claim(QFileInfo(destination).absoluteFilePath());
@@ -356,7 +378,11 @@ TransferResult DownloadFile(const QString& url, const QString& destination, Prog
             break;
     }
     body.close();
+    if (keep)
+        return file.release(options.durable, *keep) ? TransferResult::Complete : failed();
     return file.commit(options.durable) ? TransferResult::Complete : failed();
 }
+
+}  // namespace
 
 }  // namespace services
