@@ -4,6 +4,9 @@
 #include "dialogs/Form3.h"
 #include "launcher/ClickLabel.h"
 #include "launcher/Form1.h"
+#include "launcher/LauncherState.h"
+#include "platform/Messages.h"
+#include "support/TempFolder.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -96,6 +99,10 @@ TEST(Windows, AcceptanceDialogEscapeIsAnnullaAndEnterIsTheFocusedButton)
 
 TEST(Windows, AlternativeDialogShowsOneList)
 {
+    // The dialog reads its data folder when it loads: an empty one of its own.
+    testsupport::TempFolder data;
+    platform::MessageRecorder messages;
+    launcher::DataFolder = data.path() + QStringLiteral("/Velmarassist");
     Form3* dialog = Form3::ShowModeless();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->size(), QSize(409, 314));
