@@ -57,13 +57,13 @@ void GlyphMask::draw(Surface& surface, Point at, const Rect& clip, std::uint32_t
     const int w = box.width();
     const std::uint8_t* const cells = coverage.data();
     forEachVisibleRun(surface, placed.intersected(clip), [&](int y, int x0, int x1) {
-        std::uint32_t* const row = px.row(y);
-        const std::uint8_t* const cov = cells + std::size_t(y - placed.top) * std::size_t(w) - placed.left;
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t c = cov[x];
+        std::uint32_t* const row = px.row(y) + x0;
+        const std::uint8_t* const cov = cells + std::size_t(y - placed.top) * std::size_t(w) + std::size_t(x0 - placed.left);
+        for (int i = 0, n = x1 - x0; i < n; ++i) {
+            const std::uint32_t c = cov[i];
             if (c == 0)
                 continue;
-            row[x] = c == 255 ? word : blend(word, c, row[x]);
+            row[i] = c == 255 ? word : blend(word, c, row[i]);
         }
     });
 }
