@@ -19,9 +19,8 @@
 //                   against the same QPushButton::render
 //
 // Both sides alternate inside every iteration (a batch of ours, then a batch of Qt's), so both
-// see the same machine load. Both run warm: Qt's glyphs are in its glyph cache, and our caption
-// is stamped from the second time it is drawn in a colour (the first draws in a colour go
-// through a painter, and learning the stamp costs about as much as a hundred redraws).
+// see the same machine load. Both run warm: Qt's glyphs are in its glyph cache, ours have their
+// coverage masks learnt (each glyph of a font once, whatever the caption and colour).
 // Counters: "ratio" of the wall times, "cpu_ratio" of the thread's CPU times, "ours_us" and
 // "qt_us" per operation. With --benchmark_repetitions the medians of the repetitions are the
 // figures to read.
