@@ -386,6 +386,8 @@ private:
     void DrawFocus(qint32& outlineColor, bool solidOutline, bool& aroundContent,
                    EdgePointArray& points);
     void DrawCaptionText(const ux::RectL& rect);
+    // Lays the caption out (cached) for the surface's font, its alignment and a wrapping width.
+    void PrepareCaptionLayout(int width);
     bool IsLatched() const;
     ux::RgbValue FrameFillColor() const;
     void FrameCaption(ux::RgbValue& fill, qint32& captionColour);
@@ -487,5 +489,5 @@ private:
     int faceDrawCount = 0;
     bool settingEnabled = false;                   // inside the Enabled property's own change
     bool faceAwaitingPaint = false;                // a drawn face waits for its paint event
-    bool paintingFace = false;                     // the paint event is drawing the face itself
+    bool paintingFace = false;                     // a paint of the whole button is drawing the face itself
 };
