@@ -1,5 +1,7 @@
 #include "services/Download.h"
 
+#include "platform/CoarseClock.h"
+#include "platform/FileIo.h"
 #include "platform/http/Http.h"
 #include "services/TempFiles.h"
 
@@ -17,10 +19,6 @@
 #include <limits>
 #include <memory>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
 
 namespace services {
 namespace {
@@ -65,27 +63,24 @@ private:
 // the file in writes of 256 KiB: one system call per 64 blocks instead of one per block.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const QString& destination)
-        : destination_(QFile::encodeName(destination)), folder_(QFile::encodeName(QFileInfo(destination).path()))
+    explicit TemporaryFile(const QString& destination) : destination_(destination)
     {
-        QString path;
-        fd_ = OpenTemporaryBeside(destination, &path);
-        if (fd_ >= 0)
-            path_ = QFile::encodeName(path);
+        file_ = OpenTemporaryBeside(destination, &path_);
+        if (!file_.isOpen())
+            path_.clear();
     }
 
     ~TemporaryFile()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
+        file_.close();
         if (!path_.isEmpty())
-            ::unlink(path_.constData());
+            platform::removeFile(path_);
     }
 
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return file_.isOpen(); }
 
     // Takes size bytes; false once a write to the file has failed.
     bool write(const char* data, size_t size)
@@ -102,30 +97,22 @@ public:
         return true;
     }
 
-    // Writes the file through to the disk and moves it over the destination, then makes the
-    // rename itself durable: a power cut never leaves an empty or partial file under the
-    // destination's name. It is renamed while still open, so that it stays locked until it
+    // Writes the file through to the disk and moves it over the destination, and makes the
+    // move itself durable: a power cut never leaves an empty or partial file under the
+    // destination's name. It is moved while still open, so that it stays locked until it
     // carries its final name. False when the file could not be completed, in which case it is
     // removed by the destructor and the destination is untouched. Without `durable` the two
-    // syncs are left out: the rename still shows a complete file or none.
+    // syncs are left out: the move still shows a complete file or none.
     bool commit(bool durable)
     {
         if (sameAsDestination())
             return true;  // the destructor removes the temporary file, which never held a byte on disk
-        const bool written = flush() && (!durable || ::fsync(fd_) == 0);
-        const bool renamed = written && std::rename(path_.constData(), destination_.constData()) == 0;
-        ::close(fd_);  // nothing is left to write: the data is already written
-        fd_ = -1;
-        if (!renamed)
+        const bool written = flush() && (!durable || file_.syncToDisk());
+        const bool moved = written && file_.moveOver(path_, destination_, durable);
+        file_.close();  // nothing is left to write: the data is already written
+        if (!moved)
             return false;
         path_.clear();
-        if (!durable)
-            return true;
-        const int folder = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            ::fsync(folder);
-            ::close(folder);
-        }
         return true;
     }
 
@@ -140,52 +127,36 @@ private:
     {
         if (flushed_)
             return false;
-        // Without blocking on a pipe or device put in the file's place.
-        const int fd = ::open(destination_.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
+        std::int64_t size = -1;
+        platform::OpenFile existingFile = platform::openOrdinaryFile(destination_, &size);
+        if (!existingFile.isOpen() || size != static_cast<std::int64_t>(used_))
             return false;
-        struct stat info {};
-        bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == static_cast<off_t>(used_);
-        if (same) {
-            std::unique_ptr<char[]> existing = std::make_unique_for_overwrite<char[]>(used_ + 1);
-            size_t got = 0;
-            // One byte more than expected is asked for, so that a file that grew since the
-            // size was taken does not pass as equal.
-            while (got <= used_) {
-                const ssize_t n = ::read(fd, existing.get() + got, used_ + 1 - got);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    break;
-                got += static_cast<size_t>(n);
-            }
-            same = got == used_ && std::memcmp(existing.get(), buffer_.get(), used_) == 0;
+        std::unique_ptr<char[]> existing = std::make_unique_for_overwrite<char[]>(used_ + 1);
+        size_t got = 0;
+        // One byte more than expected is asked for, so that a file that grew since the size
+        // was taken does not pass as equal.
+        while (got <= used_) {
+            const std::int64_t n = existingFile.read(existing.get() + got, used_ + 1 - got);
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
         }
-        ::close(fd);
-        return same;
+        return got == used_ && std::memcmp(existing.get(), buffer_.get(), used_) == 0;
     }
 
     // Empties the buffer into the file; false when the file does not take it all.
     bool flush()
     {
-        size_t done = 0;
-        while (done < used_) {
-            const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += static_cast<size_t>(n);
-        }
+        if (!file_.writeAll(buffer_.get(), used_))
+            return false;
         used_ = 0;
         flushed_ = true;
         return true;
     }
 
-    QByteArray destination_;
-    QByteArray folder_;
-    QByteArray path_;
-    int fd_ = -1;
+    QString destination_;
+    QString path_;
+    platform::OpenFile file_;
     std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     size_t used_ = 0;
     bool flushed_ = false;  // part of the body has gone to the file: the buffer no longer holds all of it
@@ -237,15 +208,9 @@ public:
 private:
     static constexpr std::chrono::milliseconds kDispatchInterval{5};
 
-    // The system's coarse monotonic clock: it advances in steps of a few milliseconds, which is
-    // all the interval needs, and reading it costs a few nanoseconds instead of some fifty for
-    // the precise one (the difference counts when it is read thousands of times a second).
-    static std::chrono::nanoseconds coarseNow()
-    {
-        timespec now{};
-        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-    }
+    // A coarse monotonic clock is all the interval needs, and it is read thousands of times a
+    // second.
+    static std::chrono::nanoseconds coarseNow() { return platform::coarseMonotonicNow(); }
 
     void letEventsRun()
     {

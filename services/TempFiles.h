@@ -3,6 +3,8 @@
 // their destination under names of our own ("." + "velmar-dl-" + random), so that they can never
 // collide with a file the configuration names and can be recognised after a killed run.
 
+#include "platform/FileIo.h"
+
 #include <QString>
 
 namespace services {
@@ -14,12 +16,12 @@ inline constexpr char kTemporaryPrefix[] = ".velmar-dl-";
 // path; "" when it cannot be made.
 QString CreateTemporaryBeside(const QString& destination);
 
-// The same, handing over the file open for writing (close-on-exec) and locked for as long as it
-// stays open: the descriptor, or -1 when the file cannot be made. *path receives its path.
-int OpenTemporaryBeside(const QString& destination, QString* path);
+// The same, handing over the file open for writing and locked for as long as it stays open;
+// not open when the file cannot be made. *path receives its path.
+platform::OpenFile OpenTemporaryBeside(const QString& destination, QString* path);
 
 // Removes the temporary files of earlier runs directly inside folder: only regular files
-// carrying our prefix that no open descriptor holds locked; links are not followed.
+// carrying our prefix that no open file holds locked; links are not followed.
 void RemoveStaleTemporaries(const QString& folder);
 
 }  // namespace services

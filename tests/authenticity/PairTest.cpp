@@ -3,6 +3,7 @@
 #include "Signer.h"
 
 #include "services/Authenticity.h"
+#include "support/FileFacts.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 
 #include <functional>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -135,10 +135,7 @@ TEST_F(Pair, TheSamePairAgainLeavesTheLocalFilesInPlace)
 {
     const QByteArray data = configuration("7");
     writeLocal(data);
-    const auto inode = [](const QString& path) {
-        struct stat info {};
-        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t{0};
-    };
+    const auto inode = testsupport::fileIdentity;
     const auto iniId = inode(ini()), sigId = inode(sig());
 
     writeDownloaded(data, signer.signatureFile(data));
