@@ -6,6 +6,10 @@ if(NOT DEFINED QT_HOST_PATH AND NOT CMAKE_HOST_WIN32)
   set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "CMake packages of the host Qt")
 endif()
 
+# Qt 6 runs on Windows 10 and later: the platform's declarations of that version, in their
+# UTF-16 forms, and no min and max macros from windows.h.
+add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+
 # Where the program's DLLs lie: the prefixes of the cross-built libraries and mingw-w64's own
 # run-time libraries. The installer takes the DLLs the program imports from these folders.
 set(velmar_dll_dirs)

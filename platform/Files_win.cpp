@@ -22,7 +22,8 @@ bool folderListsAnEntry(const QString& path)
 {
     // The folder's listing with the pattern "*.*", folders included; an existing folder other
     // than a drive's root always finds its "." entry.
-    QString pattern = win::nativePath(path);
+    // The empty path lists the root of the current drive.
+    QString pattern = path.isEmpty() ? QString() : win::nativePath(path);
     if (!pattern.endsWith(QLatin1Char('\\')))
         pattern += QLatin1Char('\\');
     pattern += QLatin1String("*.*");

@@ -202,7 +202,7 @@ if ! done_step qt; then
     say "building Qt: $total steps left (progress: tail -f $log)"
     # Ninja prints [done/total]; every 50th step is echoed here, the rest goes to the log.
     ninja -C "$qt" -j"$jobs" "${qt_targets[@]}" 2>&1 | tee -a "$log" |
-        awk '/^\[[0-9]+\/[0-9]+\]/ { split(substr($1, 2), n, "/"); if (n[1] % 50 == 0 || n[1] == n[2])
+        awk '/^\[[0-9]+\/[0-9]+\]/ { split(substr($1, 2, length($1) - 2), n, "/"); if (n[1] % 50 == 0 || n[1] == n[2])
                  printf "prerequisites   Qt %s/%s\n", n[1], n[2]; fflush() }
              /FAILED|error:/ { print; fflush() }'
     [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "prerequisites: the Qt build failed; see $log" >&2; exit 1; }
