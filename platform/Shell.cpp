@@ -1,5 +1,6 @@
 #include "platform/Shell.h"
 
+#include "platform/OpenedFile.h"
 
 namespace platform {
 namespace {
@@ -7,6 +8,11 @@ namespace {
 ShellService* current = nullptr;
 
 }  // namespace
+
+bool ShellService::startOpenedProgram(const OpenedFile& file, const QStringList& arguments)
+{
+    return startProgram(file.path(), arguments);
+}
 
 ShellService& shell() { return current ? *current : systemShell(); }
 

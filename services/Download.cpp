@@ -1,7 +1,6 @@
 #include "services/Download.h"
 
 #include "platform/CoarseClock.h"
-#include "platform/FileIo.h"
 #include "platform/http/Http.h"
 #include "services/TempFiles.h"
 
@@ -19,6 +18,9 @@
 #include <limits>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace services {
 namespace {
@@ -63,24 +65,16 @@ private:
 // the file in writes of 256 KiB: one system call per 64 blocks instead of one per block.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const QString& destination) : destination_(destination)
+    explicit TemporaryFile(const QString& destination)
+        : destination_(QFile::encodeName(destination)), folder_(QFile::encodeName(QFileInfo(destination).path())),
+          staged_(destination), fd_(staged_.descriptor())
     {
-        file_ = OpenTemporaryBeside(destination, &path_);
-        if (!file_.isOpen())
-            path_.clear();
-    }
-
-    ~TemporaryFile()
-    {
-        file_.close();
-        if (!path_.isEmpty())
-            platform::removeFile(path_);
     }
 
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    bool isOpen() const { return file_.isOpen(); }
+    bool isOpen() const { return fd_ >= 0; }
 
     // Takes size bytes; false once a write to the file has failed.
     bool write(const char* data, size_t size)
@@ -97,22 +91,39 @@ public:
         return true;
     }
 
-    // Writes the file through to the disk and moves it over the destination, and makes the
-    // move itself durable: a power cut never leaves an empty or partial file under the
-    // destination's name. It is moved while still open, so that it stays locked until it
+    // Writes the file through to the disk and moves it over the destination, then makes the
+    // rename itself durable: a power cut never leaves an empty or partial file under the
+    // destination's name. It is renamed while still open, so that it stays locked until it
     // carries its final name. False when the file could not be completed, in which case it is
     // removed by the destructor and the destination is untouched. Without `durable` the two
-    // syncs are left out: the move still shows a complete file or none.
+    // syncs are left out: the rename still shows a complete file or none.
     bool commit(bool durable)
     {
         if (sameAsDestination())
             return true;  // the destructor removes the temporary file, which never held a byte on disk
-        const bool written = flush() && (!durable || file_.syncToDisk());
-        const bool moved = written && file_.moveOver(path_, destination_, durable);
-        file_.close();  // nothing is left to write: the data is already written
-        if (!moved)
+        const bool written = flush() && (!durable || ::fsync(fd_) == 0);
+        // Renamed while still open and locked; closed once it carries its final name.
+        if (!written || !staged_.renameTo(QFile::decodeName(destination_)))
             return false;
-        path_.clear();
+        fd_ = -1;
+        if (!durable)
+            return true;
+        const int folder = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
+        return true;
+    }
+
+    // Leaves the complete body in the staged file, still open and locked, and hands it to the
+    // caller instead of moving it over the destination. False when it could not be completed.
+    bool release(bool durable, StagedFile& out)
+    {
+        if (!flush() || (durable && ::fsync(fd_) != 0))
+            return false;
+        out = std::move(staged_);
+        fd_ = -1;
         return true;
     }
 
@@ -127,36 +138,52 @@ private:
     {
         if (flushed_)
             return false;
-        std::int64_t size = -1;
-        platform::OpenFile existingFile = platform::openOrdinaryFile(destination_, &size);
-        if (!existingFile.isOpen() || size != static_cast<std::int64_t>(used_))
+        // Without blocking on a pipe or device put in the file's place.
+        const int fd = ::open(destination_.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
             return false;
-        std::unique_ptr<char[]> existing = std::make_unique_for_overwrite<char[]>(used_ + 1);
-        size_t got = 0;
-        // One byte more than expected is asked for, so that a file that grew since the size
-        // was taken does not pass as equal.
-        while (got <= used_) {
-            const std::int64_t n = existingFile.read(existing.get() + got, used_ + 1 - got);
-            if (n <= 0)
-                break;
-            got += static_cast<size_t>(n);
+        struct stat info {};
+        bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == static_cast<off_t>(used_);
+        if (same) {
+            std::unique_ptr<char[]> existing = std::make_unique_for_overwrite<char[]>(used_ + 1);
+            size_t got = 0;
+            // One byte more than expected is asked for, so that a file that grew since the
+            // size was taken does not pass as equal.
+            while (got <= used_) {
+                const ssize_t n = ::read(fd, existing.get() + got, used_ + 1 - got);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                got += static_cast<size_t>(n);
+            }
+            same = got == used_ && std::memcmp(existing.get(), buffer_.get(), used_) == 0;
         }
-        return got == used_ && std::memcmp(existing.get(), buffer_.get(), used_) == 0;
+        ::close(fd);
+        return same;
     }
 
     // Empties the buffer into the file; false when the file does not take it all.
     bool flush()
     {
-        if (!file_.writeAll(buffer_.get(), used_))
-            return false;
+        size_t done = 0;
+        while (done < used_) {
+            const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += static_cast<size_t>(n);
+        }
         used_ = 0;
         flushed_ = true;
         return true;
     }
 
-    QString destination_;
-    QString path_;
-    platform::OpenFile file_;
+    QByteArray destination_;
+    QByteArray folder_;
+    StagedFile staged_;
+    int fd_ = -1;  // staged_'s descriptor while this object writes it
     std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     size_t used_ = 0;
     bool flushed_ = false;  // part of the body has gone to the file: the buffer no longer holds all of it
@@ -229,6 +256,9 @@ private:
     std::chrono::nanoseconds lastDispatch_ = -kDispatchInterval;  // the first pass always asks the dispatcher
 };
 
+TransferResult transfer(const QString& url, const QString& destination, ProgressSink& sink,
+                        const TransferOptions& options, StagedFile* keep);
+
 }  // namespace
 
 int QueryContentLength(const QString& url)
@@ -248,6 +278,23 @@ void DownloadFile(const QString& url, const QString& destination, ProgressSink& 
 TransferResult DownloadFile(const QString& url, const QString& destination, ProgressSink& sink,
                             const TransferOptions& options)
 {
+    return transfer(url, destination, sink, options, nullptr);
+}
+
+TransferResult DownloadToStaging(const QString& url, const QString& destination, ProgressSink& sink,
+                                 const TransferOptions& options, StagedFile& staged)
+{
+    staged.discard();
+    return transfer(url, destination, sink, options, &staged);
+}
+
+namespace {
+
+// The transfer itself: into a staged file beside destination, which then replaces destination
+// or, with keep set, is handed to the caller.
+TransferResult transfer(const QString& url, const QString& destination, ProgressSink& sink,
+                        const TransferOptions& options, StagedFile* keep)
+{
     EventPass pass(options);
     const std::string address = url.toStdString();
     // The length query lets events run while it waits, like the body, and can be stopped too.
@@ -255,8 +302,10 @@ TransferResult DownloadFile(const QString& url, const QString& destination, Prog
     if (pass.cancelled())
         return TransferResult::Cancelled;
     // The length is kept as a 32-bit number; a larger one cannot be had.
-    if (length < 0 || length > std::numeric_limits<int>::max() || (options.maxBytes >= 0 && length > options.maxBytes))
+    if (length < 0 || length > kMaxTransferBytes || (options.maxBytes >= 0 && length > options.maxBytes))
         return TransferResult::Failed;
+    if (options.expectedBytes >= 0 && length != options.expectedBytes)
+        return TransferResult::LengthMismatch;
     const int announced = static_cast<int>(length);
 
     DestinationClaim claim(QFileInfo(destination).absoluteFilePath());
@@ -299,7 +348,11 @@ TransferResult DownloadFile(const QString& url, const QString& destination, Prog
             break;
     }
     body.close();
+    if (keep)
+        return file.release(options.durable, *keep) ? TransferResult::Complete : TransferResult::Failed;
     return file.commit(options.durable) ? TransferResult::Complete : TransferResult::Failed;
 }
+
+}  // namespace
 
 }  // namespace services

@@ -1,6 +1,7 @@
 // File addresses on the site and temporary files beside their destination.
 
 #include "DownloadFixture.h"
+#include "services/Download.h"
 #include "services/SiteUrl.h"
 #include "services/TempFiles.h"
 
@@ -8,9 +9,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include "support/FileFacts.h"
-
 #include <sys/stat.h>
+#include <unistd.h>
 
 using downloadtest::bytes;
 using downloadtest::DownloadTest;
@@ -70,13 +70,17 @@ TEST_F(DownloadTest, NamesWithAnyCharacterReachExactlyTheirFile)
     }
 }
 
-unsigned modeOf(const QString& path) { return testsupport::fileMode(path); }
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
 
 TEST_F(DownloadTest, TheBodyIsWrittenToAnOwnerOnlyFileOfOurOwnName)
 {
     server.setFile("tool.exe", bytes(10000));
     QStringList seen;
-    unsigned mode = 0;
+    mode_t mode = 0;
     sink.onCaption = [&] {
         if (!seen.isEmpty())
             return;
@@ -115,14 +119,15 @@ TEST(TempFiles, StaleOnesAreRemovedAndNothingElse)
     ASSERT_TRUE(writeFile(data.file("tool.exe"), "tool"));
     ASSERT_TRUE(writeFile(data.file("velmar-dl-not-ours"), "x"));
     ASSERT_TRUE(writeFile(outside.file("precious"), "keep"));
-    ASSERT_TRUE(testsupport::makeSymbolicLink(outside.file("precious"),
-                                              data.file(QString::fromStdString(prefix + "link"))));
+    ASSERT_EQ(::symlink(QFile::encodeName(outside.file("precious")).constData(),
+                        QFile::encodeName(data.file(QString::fromStdString(prefix + "link"))).constData()),
+              0);
     ASSERT_TRUE(QDir(data.path()).mkdir(QString::fromStdString(prefix + "dir")));
     ASSERT_TRUE(writeFile(data.file(QString::fromStdString(prefix + "dir/" + prefix + "inner")), "nested"));
     // One that a transfer running meanwhile (another instance, say) holds open.
     QString inUse;
-    platform::OpenFile held = services::OpenTemporaryBeside(data.file("tool.exe"), &inUse);
-    ASSERT_TRUE(held.isOpen());
+    const int fd = services::OpenTemporaryBeside(data.file("tool.exe"), &inUse);
+    ASSERT_GE(fd, 0);
 
     services::RemoveStaleTemporaries(data.path());
 
@@ -133,9 +138,58 @@ TEST(TempFiles, StaleOnesAreRemovedAndNothingElse)
     EXPECT_EQ(readFile(outside.file("precious")), "keep");
     EXPECT_TRUE(QFile::exists(data.file(QString::fromStdString(prefix + "dir/" + prefix + "inner"))));
 
-    held.close();
+    ::close(fd);
     services::RemoveStaleTemporaries(data.path());
     EXPECT_FALSE(QFile::exists(inUse));
+}
+
+TEST_F(DownloadTest, AStagedBodyStaysLockedUntilItIsMovedIntoPlace)
+{
+    const std::string body = bytes(10000);
+    server.setFile("tool.exe", body);
+    services::StagedFile staged;
+    ASSERT_EQ(services::DownloadToStaging(server.url("tool.exe"), folder.file("tool.exe"), sink, {}, staged),
+              services::TransferResult::Complete);
+    ASSERT_TRUE(staged.isOpen());
+    EXPECT_EQ(readFile(staged.path()), body);
+
+    // Another instance starting now (while this one checks the digest) leaves it alone.
+    services::RemoveStaleTemporaries(folder.path());
+    EXPECT_EQ(readFile(staged.path()), body);
+
+    ASSERT_TRUE(staged.renameTo(folder.file("tool.exe")));
+    EXPECT_EQ(readFile(folder.file("tool.exe")), body);
+    EXPECT_EQ(entries(folder.path()), QStringList{"tool.exe"});
+
+    // One that is dropped goes, and only if it is still ours: a file put at its name stays.
+    services::StagedFile dropped(folder.file("tool.exe"));
+    ASSERT_TRUE(dropped.isOpen());
+    const QString droppedPath = dropped.path();
+    dropped.discard();
+    EXPECT_FALSE(QFile::exists(droppedPath));
+    services::StagedFile replaced(folder.file("tool.exe"));
+    const QString replacedPath = replaced.path();
+    ASSERT_TRUE(QFile::remove(replacedPath));
+    ASSERT_TRUE(writeFile(replacedPath, "someone else's"));
+    replaced.discard();
+    EXPECT_EQ(readFile(replacedPath), "someone else's");
+}
+
+TEST_F(DownloadTest, AnotherLengthThanTheExpectedOneWritesNothing)
+{
+    server.setFile("tool.exe", bytes(10000));
+    ASSERT_TRUE(writeFile(folder.file("tool.exe"), "earlier"));
+    services::TransferOptions options;
+    options.expectedBytes = 9999;
+    EXPECT_EQ(services::DownloadFile(server.url("tool.exe"), folder.file("tool.exe"), sink, options),
+              services::TransferResult::LengthMismatch);
+    EXPECT_EQ(readFile(folder.file("tool.exe")), "earlier");
+    EXPECT_EQ(entries(folder.path()), QStringList{"tool.exe"});
+    EXPECT_EQ(server.requestLines(), std::vector<std::string>{"GET /assistenza/tool.exe"}) << "the body is never asked for";
+
+    options.expectedBytes = 10000;
+    EXPECT_EQ(services::DownloadFile(server.url("tool.exe"), folder.file("tool.exe"), sink, options),
+              services::TransferResult::Complete);
 }
 
 }  // namespace
