@@ -11,14 +11,18 @@ namespace platform {
 class EnvironmentService {
 public:
     virtual ~EnvironmentService() = default;
-    // The value of a named variable, "" when it is not set. On Linux "LOCALAPPDATA" and
-    // "Appdata" fall back to the per-user data folder (XDG data home) when they are not set.
+    // The value of a named variable, "" when it is not set; names match without regard to
+    // case. On Linux "LOCALAPPDATA" and "Appdata" fall back to the per-user data folder (XDG
+    // data home) when they are not set.
     virtual QString variable(const QString& name) const = 0;
-    // The operating system's product name ("" when it cannot be read).
+    // The operating system's product name ("" when it cannot be read): on Windows the
+    // registry's ProductName, on Linux os-release's PRETTY_NAME.
     virtual QString productName() const = 0;
 };
 
 EnvironmentService& environment();
+// This machine's own service (each operating system has its own).
+EnvironmentService& systemEnvironment();
 void setEnvironment(EnvironmentService* service);  // nullptr restores the production one; not owning
 
 // Answers from its own tables for as long as it lives.

@@ -37,6 +37,8 @@ public:
 };
 
 ShellService& shell();
+// This machine's own service (each operating system has its own).
+ShellService& systemShell();
 void setShell(ShellService* service);  // nullptr restores the production service; not owning
 
 // Records every call instead of performing it, for as long as it lives.

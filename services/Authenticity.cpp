@@ -1,5 +1,6 @@
 #include "services/Authenticity.h"
 
+#include "platform/FileIo.h"
 #include "services/Download.h"
 #include "services/IniIndex.h"
 #include "services/ToolFileChecks.h"
@@ -11,9 +12,6 @@
 #include <QFileInfo>
 
 #include <sodium.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -80,27 +78,12 @@ std::optional<QByteArray> readSmallFile(const QString& path, qint64 limit)
     return bytes;
 }
 
-bool syncPath(const QByteArray& path, int flags)
-{
-    const int fd = ::open(path.constData(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
+bool syncFile(const QString& path) { return platform::syncFileToDisk(path); }
 
-bool syncFile(const QString& path) { return syncPath(QFile::encodeName(path), O_RDONLY); }
-
-void syncFolderOf(const QString& path)
+// With durable the renames so far reach the disk with this one.
+bool renameOver(const QString& from, const QString& to, bool durable)
 {
-    // Makes the renames durable; a folder that cannot be synced changes nothing of the outcome.
-    syncPath(QFile::encodeName(QFileInfo(path).absolutePath()), O_RDONLY | O_DIRECTORY);
-}
-
-bool renameOver(const QString& from, const QString& to)
-{
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    return platform::replaceFile(from, to, durable);
 }
 
 // The checked configuration of a pair on disk, or nullopt.
@@ -327,13 +310,10 @@ PairInstall InstallDownloadedPair(const QString& downloadedConfiguration, const 
         return PairInstall::Failed;
     // A crash between the two renames leaves a pair that does not verify: it is then treated as
     // no local copy, never as a trusted one.
-    if (!renameOver(downloadedConfiguration, configurationPath))
+    if (!renameOver(downloadedConfiguration, configurationPath, false))
         return PairInstall::Failed;
-    if (!renameOver(downloadedSignature, SignaturePathFor(configurationPath))) {
-        syncFolderOf(configurationPath);
+    if (!renameOver(downloadedSignature, SignaturePathFor(configurationPath), true))
         return PairInstall::Failed;
-    }
-    syncFolderOf(configurationPath);
     return PairInstall::Installed;
 }
 

@@ -1,5 +1,6 @@
 #include "services/Download.h"
 
+#include "platform/CoarseClock.h"
 #include "platform/http/Http.h"
 #include "services/TempFiles.h"
 
@@ -19,7 +20,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace services {
@@ -257,15 +257,9 @@ public:
 private:
     static constexpr std::chrono::milliseconds kDispatchInterval{5};
 
-    // The system's coarse monotonic clock: it advances in steps of a few milliseconds, which is
-    // all the interval needs, and reading it costs a few nanoseconds instead of some fifty for
-    // the precise one (the difference counts when it is read thousands of times a second).
-    static std::chrono::nanoseconds coarseNow()
-    {
-        timespec now{};
-        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-    }
+    // A coarse monotonic clock is all the interval needs, and it is read thousands of times a
+    // second.
+    static std::chrono::nanoseconds coarseNow() { return platform::coarseMonotonicNow(); }
 
     void letEventsRun()
     {

@@ -5,15 +5,22 @@
 //   Redraw/<style>  one full redraw of each (our render runs the whole face pipeline, as the
 //                   platform's paint of an exposed button does)
 //   Hover/<style>   the pointer enters and leaves: both hover redraws and both paints of each
+//   CaptionChange/<style>   a caption that changes on every redraw ("Avvia" / "Ferma")
+//   ColourChange/<style>    a caption colour that changes on every redraw (a fade of 64 colours)
+//   Counter/<style>         a counter caption, "0 %" to "100 %", one step every redraw
+//   MixedCaptions/<style>   a run of 1,000 distinct captions of varied length, one every redraw
+//                   These four run shown, as on screen: the setter redraws, the render paints
+//                   (our paint only shows the face the setter drew; Qt's draws its button).
+//                   Besides the ratio to Qt they give "nostamp_ratio": the same control with
+//                   glyph masks turned off (every caption drawn by the painter), to Qt.
 //   Breakdown/RasterOnly/<style>
 //                   a breakdown, not a like-for-like figure: only our face rendered into the
 //                   off-screen surface and handed to the window (Refresh), no paint at all,
 //                   against the same QPushButton::render
 //
 // Both sides alternate inside every iteration (a batch of ours, then a batch of Qt's), so both
-// see the same machine load. Both run warm: Qt's glyphs are in its glyph cache, and our caption
-// is stamped from the second time it is drawn in a colour (the first draws in a colour go
-// through a painter, and learning the stamp costs about as much as a hundred redraws).
+// see the same machine load. Both run warm: Qt's glyphs are in its glyph cache, ours have their
+// coverage masks learnt (each glyph of a font once, whatever the caption and colour).
 // Counters: "ratio" of the wall times, "cpu_ratio" of the thread's CPU times, "ours_us" and
 // "qt_us" per operation. With --benchmark_repetitions the medians of the repetitions are the
 // figures to read.
@@ -22,6 +29,7 @@
 #include "controls/button/uxButtons_H.h"
 #include "launcher/LauncherLook.h"
 #include "platform/Cursor.h"
+#include "platform/raster/TextLayout.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -33,6 +41,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -86,17 +95,23 @@ struct Clock {
     }
 };
 
-// Runs both sides alternately and reports their ratio.
+// Runs both sides alternately and reports their ratio. A third contender, when given, runs
+// beside them and is reported as "<name>_ratio" to Qt.
 void compare(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& qt,
-             const std::function<void()>& tidy = {})
+             const std::function<void()>& tidy = {}, const std::function<void()>& other = {},
+             const char* otherName = nullptr)
 {
-    Clock a, b;
+    Clock a, b, o;
     bool oursFirst = true;
     for (auto _ : state) {
         if (oursFirst) {
             a.run(ours);
             b.run(qt);
+            if (other)
+                o.run(other);
         } else {
+            if (other)
+                o.run(other);
             b.run(qt);
             a.run(ours);
         }
@@ -112,6 +127,10 @@ void compare(benchmark::State& state, const std::function<void()>& ours, const s
     state.counters["qt_us"] = b.wall / n * 1e6;
     state.counters["ratio"] = b.wall > 0 ? a.wall / b.wall : 0;
     state.counters["cpu_ratio"] = b.cpu > 0 ? a.cpu / b.cpu : 0;
+    if (other && otherName) {
+        state.counters[std::string(otherName) + "_ratio"] = b.wall > 0 ? o.wall / b.wall : 0;
+        state.counters[std::string(otherName) + "_cpu_ratio"] = b.cpu > 0 ? o.cpu / b.cpu : 0;
+    }
 }
 
 // Our button in the benchmark's style and Qt's, both set up alike, and the image they render into.
@@ -194,6 +213,80 @@ void BM_RasterOnly(benchmark::State& state)
         [&] { c.qt.render(&c.target); });
 }
 
+// The texts and colours of the changing workloads.
+std::vector<QString> workloadTexts(int workload)
+{
+    std::vector<QString> texts;
+    if (workload == 0) {
+        texts = {QStringLiteral("Avvia"), QStringLiteral("Ferma")};
+    } else if (workload == 2) {
+        for (int i = 0; i <= 100; ++i)
+            texts.push_back(QStringLiteral("%1 %").arg(i));
+    } else if (workload == 3) {
+        const char* const words[] = {"Aiuto", "Assistenza", "remota", "Scarica", "file", "di", "Altro", "SOS",
+                                     "Chiudi", "Avvio", "in", "corso", "Attendere", "Connessione", "Velmar", "Ok"};
+        unsigned seed = 12345;
+        for (int i = 0; i < 1000; ++i) {
+            QString text;
+            seed = seed * 1103515245u + 12345u;
+            const int count = 1 + int((seed >> 16) % 3);
+            for (int k = 0; k < count; ++k) {
+                seed = seed * 1103515245u + 12345u;
+                text += (k ? QStringLiteral(" ") : QString()) + QString::fromLatin1(words[(seed >> 16) % 16]);
+            }
+            texts.push_back(text + QStringLiteral(" %1").arg(i));
+        }
+    }
+    return texts;
+}
+
+// Workloads 0 caption change, 1 colour change, 2 counter, 3 mixed captions.
+void BM_Changing(benchmark::State& state)
+{
+    const int workload = int(state.range(1));
+    Contenders c(state);
+    uxButtons_H plain;  // the same control, drawing every caption with the painter
+    setUpOurs(plain, int(state.range(0)));
+    const std::vector<QString> texts = workloadTexts(workload);
+    std::vector<QColor> colours;
+    for (int i = 0; i < 64; ++i)
+        colours.push_back(QColor(255 - 3 * i, 200 - i, 4 * i));
+    c.ours.show();
+    c.qt.show();
+    plain.show();
+    QApplication::processEvents();
+
+    std::size_t nextOurs = 0, nextQt = 0, nextPlain = 0;
+    auto change = [&](uxButtons_H& b, std::size_t& next) {
+        if (workload == 1) {
+            const QColor& col = colours[next++ % colours.size()];
+            b.setForeColor(col.red() | col.green() << 8 | col.blue() << 16);
+        } else {
+            b.setCaption(texts[next++ % texts.size()]);
+        }
+        b.render(&c.target);
+    };
+    auto qtChange = [&] {
+        if (workload == 1) {
+            QPalette palette = c.qt.palette();
+            palette.setColor(QPalette::ButtonText, colours[nextQt++ % colours.size()]);
+            c.qt.setPalette(palette);
+        } else {
+            c.qt.setText(texts[nextQt++ % texts.size()]);
+        }
+        c.qt.render(&c.target);
+    };
+    auto plainChange = [&] {
+        raster::TextLayout::setStamping(false);
+        change(plain, nextPlain);
+        raster::TextLayout::setStamping(true);
+    };
+    // The window updates the setters queued, outside the timed part.
+    auto tidy = [] { QApplication::processEvents(); };
+    compare(state, [&] { change(c.ours, nextOurs); }, qtChange, tidy, plainChange, "nostamp");
+    benchmark::DoNotOptimize(c.target.constBits());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -209,6 +302,12 @@ int main(int argc, char** argv)
         const auto suffix = std::string("/") + kStyleNames[s];
         benchmark::RegisterBenchmark(("Hover" + suffix).c_str(), BM_Hover)->Arg(s)->MinTime(0.3);
     }
+    const char* const workloads[] = {"CaptionChange", "ColourChange", "Counter", "MixedCaptions"};
+    for (int w = 0; w < 4; ++w)
+        for (int s = 0; s < 8; ++s) {
+            const auto name = std::string(workloads[w]) + "/" + kStyleNames[s];
+            benchmark::RegisterBenchmark(name.c_str(), BM_Changing)->Args({s, w})->MinTime(0.3);
+        }
     for (int s = 0; s < 8; ++s) {
         const auto suffix = std::string("/") + kStyleNames[s];
         benchmark::RegisterBenchmark(("Breakdown/RasterOnly" + suffix).c_str(), BM_RasterOnly)->Arg(s)->MinTime(0.3);

@@ -86,10 +86,10 @@ void uxButtons_H::DrawEdges(EdgePointArray& p, EdgeColorArray& colours, int oute
     flush();
 }
 
-void uxButtons_H::DrawCaptionText(const ux::RectL& rect)
+void uxButtons_H::PrepareCaptionLayout(int width)
 {
     // The caption's lines and glyphs are laid out once and kept until the caption, the font,
-    // the alignment or the width changes.
+    // the alignment or the width changes; measuring and drawing share them.
     if (caption != captionLayoutSource) {
         captionLayoutSource = caption;
         captionLayoutText = caption;
@@ -100,7 +100,12 @@ void uxButtons_H::DrawCaptionText(const ux::RectL& rect)
         format = raster::dt::Left;
     else if (captionAlign == AlignRight)
         format = raster::dt::Right;
-    captionLayout.prepare(surfaceDC->font(), captionLayoutText, format | raster::dt::WordBreak, rect.width());
+    captionLayout.prepare(surfaceDC->font(), captionLayoutText, format | raster::dt::WordBreak, width);
+}
+
+void uxButtons_H::DrawCaptionText(const ux::RectL& rect)
+{
+    PrepareCaptionLayout(rect.width());
     captionLayout.draw(*surfaceDC, rect);
 }
 

@@ -70,11 +70,15 @@ void uxButtons_H::CalcLayout(bool& rebuildImage)
     RectL cap{};
     int cw = 0, ch = 0;
     if (!caption.isEmpty()) {
-        QString text = caption;
-        text.replace(QLatin1String("||"), QLatin1String("\r\n"));
+        // Measured as DrawText measures it (wrapped at the width, the block's widest line and
+        // height), through the layout the caption is then drawn from.
         raster::Rect measured{0, 0, aw - 8 - (beside ? P : 0), (H - 8) - (stacked ? P : 0)};
-        if (surfaceDC)
-            raster::drawText(*surfaceDC, text, measured, raster::dt::CalcRect | raster::dt::WordBreak);
+        if (surfaceDC) {
+            PrepareCaptionLayout(measured.width());
+            const raster::Size extent = captionLayout.extent();
+            measured.right = measured.left + extent.width;
+            measured.bottom = measured.top + extent.height;
+        }
         if (captionStyle != CaptionFlat) {
             measured.right += 2;
             measured.bottom += 2;

@@ -91,7 +91,7 @@ void uxButtons_H::DrawButton()
         }
     }
     ++faceDrawCount;
-    // A face drawn by the paint itself is shown by that paint: it needs no further one.
+    // A face drawn by a paint of the whole button is shown by that paint: it needs no further one.
     if (paintingFace)
         return;
     faceAwaitingPaint = isVisible();  // a hidden widget gets no paint from update()
@@ -313,18 +313,25 @@ void uxButtons_H::MoveOnClick(bool& moved)
     }
 }
 
-void uxButtons_H::paintEvent(QPaintEvent*)
+void uxButtons_H::paintEvent(QPaintEvent* event)
 {
     // A paint that no redraw of ours asked for is the platform's own (the window was exposed,
     // or shown after a delayed batch): it draws the face anew, as the host's paint
-    // notification does, and shows it at once. A paint that a redraw asked for finds the flag
-    // set and only shows.
+    // notification does. When it repaints the whole button it shows that face at once; when it
+    // repaints only part of it (a sibling hidden or moved over it, scrolling), the rest of the
+    // window still shows the face from before, so the redraw asks for a paint of the whole
+    // button, as any redraw does. A paint that a redraw asked for finds the flag set and only
+    // shows.
+    bool drawnHere = false;
     if (!faceAwaitingPaint) {
-        paintingFace = true;
+        const QRegion shape = mask().isEmpty() ? QRegion(rect()) : mask();
+        paintingFace = shape.subtracted(event->region()).isEmpty();
         NotifyPaint();
         paintingFace = false;
+        drawnHere = faceAwaitingPaint;
     }
-    faceAwaitingPaint = false;
+    if (!drawnHere)
+        faceAwaitingPaint = false;
     QPainter painter(this);
     const QImage& face = WindowImage();
     if (!face.isNull())

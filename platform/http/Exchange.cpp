@@ -1,15 +1,13 @@
 #include "platform/http/Exchange.h"
 
 #include "platform/http/Address.h"
+#include "platform/http/Sockets.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string_view>
-
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace platform::http {
 namespace {
@@ -303,8 +301,7 @@ bool Exchange::moreOnConnection(curl_socket_t socket) const
 {
     if (!plainHttp_ || socket == CURL_SOCKET_BAD)
         return false;
-    char byte = 0;
-    return ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+    return bytesWaiting(socket);
 }
 
 void Exchange::headerLine(const char* data, size_t size)
@@ -425,7 +422,7 @@ int Exchange::onCloseSocket(void* user, curl_socket_t socket)
     Exchange* self = liveExchanges().find(reinterpret_cast<std::uintptr_t>(user));
     if (self && self->purpose_ == Purpose::Body && self->headersDone_ && !self->done_ && self->moreOnConnection(socket))
         self->unreadAtClose_ = true;
-    return ::close(socket);
+    return closeSocket(socket);
 }
 
 int Exchange::onDebug(CURL*, curl_infotype type, char*, size_t size, void* user)

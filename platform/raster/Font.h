@@ -47,6 +47,8 @@ public:
     int textWidth(const QString& text) const;
 
     friend bool operator==(const Font& a, const Font& b) { return a.data_ == b.data_; }
+    // Equal for equal fonts (for hashing).
+    const void* identity() const { return data_.get(); }
 
 private:
     struct Data;

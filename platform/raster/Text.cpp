@@ -35,14 +35,16 @@ void stripPrefixes(const QString& in, unsigned format, QString& out, std::vector
     }
 }
 
-Line makeLine(const QString& text, const std::vector<bool>& marked, qsizetype from, qsizetype to, const Font& font)
+// The line [from, to) of text; width < 0 when it has not been measured yet.
+Line makeLine(const QString& text, const std::vector<bool>& marked, qsizetype from, qsizetype to, const Font& font,
+              int width = -1)
 {
     Line line;
     line.text = text.mid(from, to - from);
     for (qsizetype i = from; i < to; ++i)
         if (marked[std::size_t(i)])
             line.underlined.push_back(int(i - from));
-    line.width = font.textWidth(line.text);
+    line.width = width >= 0 ? width : font.textWidth(line.text);
     return line;
 }
 
@@ -53,6 +55,12 @@ void wrap(const QString& text, const std::vector<bool>& marked, qsizetype from, 
     const QChar space = QLatin1Char(' ');
     qsizetype pos = from;
     do {
+        // What is left fits as it is: every shorter run of its words fits too, so it is one line.
+        const int rest = font.textWidth(text.mid(pos, to - pos));
+        if (rest <= maxWidth) {
+            lines.push_back(makeLine(text, marked, pos, to, font, rest));
+            return;
+        }
         qsizetype fit = -1;
         qsizetype i = pos;
         while (i < to) {

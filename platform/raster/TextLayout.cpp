@@ -3,13 +3,34 @@
 #include "platform/raster/Internal.h"
 #include "platform/raster/Text.h"
 
+#include <QHash>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace raster {
 
+struct detail::LaidText {
+    Font font;
+    QString text;
+    unsigned format = 0;
+    int width = 0;  // the wrapping width the lines were made for
+    std::vector<TextLine> lines;
+    int widest = 0;
+    // Decorations that the font itself asks for are drawn by drawText's own path.
+    bool useGlyphs = false;
+    bool shaped = false;
+    std::vector<QList<QGlyphRun>> glyphs;  // per line, once shaped
+    enum class Plan { Unknown, Masks, Painter } plan = Plan::Unknown;
+    std::vector<std::vector<PlacedGlyph>> placed;  // per line, for Plan::Masks
+};
+
 namespace {
+
+using detail::LaidText;
+
+bool stampingOn = true;
 
 // The glyphs of one line as QPainter::drawText shapes them, placed with the pen at x 0 on
 // the baseline y 0.
@@ -32,100 +53,147 @@ QList<QGlyphRun> shapeLine(const QString& text, const QFont& font)
     return runs;
 }
 
+struct LayoutKey {
+    Font font;
+    QString text;
+    unsigned format;
+    int width;
+    bool operator==(const LayoutKey&) const = default;
+};
+
+struct LayoutKeyHash {
+    std::size_t operator()(const LayoutKey& k) const
+    {
+        return qHash(k.text, std::size_t(k.font.identity()) ^ (std::size_t(k.format) << 20) ^ std::size_t(k.width));
+    }
+};
+
+using LayoutCache = std::unordered_map<LayoutKey, std::shared_ptr<LaidText>, LayoutKeyHash>;
+
+// Lives for the whole process on purpose, as the stock font does: the fonts it holds must not
+// be released after the application has shut down.
+LayoutCache& layoutCache()
+{
+    static auto* cache = new LayoutCache;
+    return *cache;
+}
+
+std::shared_ptr<LaidText> layOut(const Font& font, const QString& text, unsigned format, int width)
+{
+    auto laid = std::make_shared<LaidText>();
+    laid->font = font;
+    laid->text = text;
+    laid->format = format;
+    laid->width = width;
+    if (!text.isEmpty())
+        laid->lines = detail::layoutLines(text, format, width, font);
+    for (const detail::TextLine& line : laid->lines)
+        laid->widest = std::max(laid->widest, line.width);
+    const QFont& qfont = font.qfont();
+    laid->useGlyphs = !qfont.underline() && !qfont.strikeOut() && !qfont.overline();
+    return laid;
+}
+
+void shape(LaidText& laid)
+{
+    if (laid.shaped)
+        return;
+    laid.shaped = true;
+    laid.glyphs.reserve(laid.lines.size());
+    for (const detail::TextLine& line : laid.lines)
+        laid.glyphs.push_back(shapeLine(line.text, laid.font.qfont()));
+}
+
 }  // namespace
 
 void TextLayout::prepare(const Font& font, const QString& text, unsigned format, int width)
 {
-    if (valid_ && font_ == font && format_ == format && width_ == width && text_ == text)
-        return;
-    font_ = font;
-    text_ = text;
-    format_ = format;
-    width_ = width;
-    lines_ = text.isEmpty() ? std::vector<detail::TextLine>{} : detail::layoutLines(text, format, width, font);
-    // Decorations that the font itself asks for are drawn by drawText's own path.
-    const QFont& qfont = font.qfont();
-    useGlyphs_ = !qfont.underline() && !qfont.strikeOut() && !qfont.overline();
-    glyphs_.clear();
-    stamps_.clear();
-    if (useGlyphs_) {
-        glyphs_.reserve(lines_.size());
-        for (const detail::TextLine& line : lines_)
-            glyphs_.push_back(shapeLine(line.text, qfont));
+    if (laid_ && laid_->font == font && laid_->format == format && laid_->text == text) {
+        if (laid_->width == width)
+            return;
+        // The same lines at another width: without word wrapping the width plays no part; with
+        // it, any width from the widest line up to the width they were wrapped at breaks them
+        // at the same places (each line fits, and the word after it did not fit the larger width).
+        const bool wraps = (format & dt::WordBreak) && !(format & dt::SingleLine);
+        if (!wraps || (laid_->widest <= width && width <= laid_->width))
+            return;
     }
-    valid_ = true;
+    if (text.size() > kMaxCachedLength) {
+        laid_ = layOut(font, text, format, width);
+        return;
+    }
+    auto& cache = layoutCache();
+    LayoutKey key{font, text, format, width};
+    if (const auto found = cache.find(key); found != cache.end()) {
+        laid_ = found->second;
+        return;
+    }
+    laid_ = layOut(font, text, format, width);
+    if (cache.size() >= kCachedLayouts)
+        cache.clear();
+    cache.emplace(std::move(key), laid_);
 }
 
-const TextLayout::Stamps* TextLayout::stampsFor(std::uint32_t word)
+Size TextLayout::extent() const
 {
-    ++useClock_;
-    auto found = std::find_if(stamps_.begin(), stamps_.end(), [word](const Stamps& s) { return s.word == word; });
-    if (found == stamps_.end()) {
-        // A colour may not come again: until it has been drawn kDrawsBeforeStamp times it is
-        // drawn by the painter and only counted.
-        if (stamps_.size() >= kColours) {
-            found = std::min_element(stamps_.begin(), stamps_.end(),
-                                     [](const Stamps& a, const Stamps& b) { return a.lastUse < b.lastUse; });
-            *found = Stamps{};
-        } else {
-            found = stamps_.emplace(stamps_.end());
-        }
-        found->word = word;
-    }
-    found->lastUse = useClock_;
-    if (found->failed || ++found->draws <= kDrawsBeforeStamp)
-        return nullptr;
-    if (found->lines.empty()) {
-        found->lines.reserve(glyphs_.size());
-        for (const QList<QGlyphRun>& runs : glyphs_) {
-            found->lines.emplace_back(runs, word);
-            if (!found->lines.back().isValid()) {
-                found->failed = true;
-                found->lines.clear();
-                return nullptr;
-            }
-        }
-    }
-    return &*found;
+    if (!laid_ || laid_->lines.empty())
+        return {};
+    return {laid_->widest, laid_->font.height() * int(laid_->lines.size())};
 }
 
 int TextLayout::draw(Surface& surface, const Rect& rect)
 {
-    if (!valid_ || text_.isEmpty())
+    if (!laid_ || laid_->text.isEmpty())
         return 0;
-    const unsigned format = format_ & ~dt::CalcRect;
+    LaidText& laid = *laid_;
+    const unsigned format = laid.format & ~dt::CalcRect;
     // Text without smoothing (a monochrome surface) is left to drawText's own path.
-    const bool glyphs = useGlyphs_ && !surface.isMonochrome();
-    // Stamps draw glyphs only: no background cells, no underlines.
-    bool stampable = glyphs && !surface.isOpaque() && !(format & dt::PrefixOnly) && !surface.bitmap().isNull();
-    if (stampable && !(format & dt::HidePrefix))
-        for (const detail::TextLine& line : lines_)
-            stampable = stampable && line.underlined.empty();
-    const Stamps* stamps = stampable ? stampsFor(detail::deviceWord(surface, surface.textColour())) : nullptr;
-    if (!stamps)
-        return detail::drawLines(surface, lines_, rect, format, glyphs ? &glyphs_ : nullptr);
+    const bool glyphs = laid.useGlyphs && !surface.isMonochrome();
+    if (glyphs)
+        shape(laid);
+    // Masks draw glyphs only: no background cells, no underlines.
+    bool masks = stampingOn && glyphs && !surface.isOpaque() && !(format & dt::PrefixOnly) && !surface.bitmap().isNull();
+    if (masks && !(format & dt::HidePrefix))
+        for (const detail::TextLine& line : laid.lines)
+            masks = masks && line.underlined.empty();
+    if (masks && laid.plan == LaidText::Plan::Unknown) {
+        laid.plan = LaidText::Plan::Masks;
+        laid.placed.resize(laid.glyphs.size());
+        for (std::size_t n = 0; n < laid.glyphs.size(); ++n)
+            if (!detail::GlyphMaskCache::instance().place(laid.glyphs[n], laid.placed[n])) {
+                laid.plan = LaidText::Plan::Painter;
+                laid.placed.clear();
+                break;
+            }
+    }
+    if (!masks || laid.plan != LaidText::Plan::Masks)
+        return detail::drawLines(surface, laid.lines, rect, format, glyphs ? &laid.glyphs : nullptr);
 
     const Font& font = surface.font();
-    const int count = int(lines_.size());
+    const int count = int(laid.lines.size());
     const Rect clip = (format & dt::NoClip) ? surface.bitmap().rect() : rect;
+    const std::uint32_t word = detail::deviceWord(surface, surface.textColour());
     for (int n = 0; n < count; ++n) {
-        const Point pen = detail::lineOrigin(font, rect, format, n, lines_[std::size_t(n)].width);
-        stamps->lines[std::size_t(n)].draw(surface, pen, clip);
+        const Point pen = detail::lineOrigin(font, rect, format, n, laid.lines[std::size_t(n)].width);
+        for (const detail::PlacedGlyph& g : laid.placed[std::size_t(n)])
+            g.mask->draw(surface, Point{pen.x + g.offset.x, pen.y + g.offset.y}, clip, word);
     }
     return font.height() * count;
 }
 
-int TextLayout::stampedColours() const
+bool TextLayout::stamped() const
 {
-    return int(std::count_if(stamps_.begin(), stamps_.end(), [](const Stamps& s) { return !s.lines.empty(); }));
+    return laid_ && laid_->plan == detail::LaidText::Plan::Masks;
 }
 
 void TextLayout::clear()
 {
-    valid_ = false;
-    lines_.clear();
-    glyphs_.clear();
-    stamps_.clear();
+    laid_.reset();
 }
+
+void TextLayout::setStamping(bool on) { stampingOn = on; }
+bool TextLayout::stamping() { return stampingOn; }
+std::size_t TextLayout::cachedLayouts() { return layoutCache().size(); }
+void TextLayout::clearCache() { layoutCache().clear(); }
 
 }  // namespace raster

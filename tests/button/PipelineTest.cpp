@@ -6,6 +6,8 @@
 #include "platform/raster/Painter.h"
 
 #include <QCoreApplication>
+#include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace ux;
@@ -220,4 +222,78 @@ TEST(PipelineTest, AnExposedButtonIsDrawnAndShownInOnePaint)
     QCoreApplication::processEvents();
     EXPECT_EQ(button.FaceDrawCount(), drawn + 2);
     EXPECT_EQ(paints, 2);
+}
+
+TEST(PipelineTest, APartialRepaintAfterALookChangeShowsNoTornFace)
+{
+    // A sibling covers the left half of a shown button. During an open batch the look changes
+    // without a redraw; hiding the sibling repaints only that half. Afterwards the window must
+    // show, everywhere on the button, what a fresh button with the new look shows.
+    auto setUp = [](uxButtons_H& b, RgbValue back) {
+        b.setFocusPolicy(Qt::NoFocus);  // no focus look on either
+        b.setGeometry(10, 10, 89, 41);
+        b.setButtonStyle(StyleHighlightFrame);
+        b.setBackColor(back);
+        b.setForeColor(rgb(255, 255, 255));
+        b.setCaption(QStringLiteral("HELP"));
+    };
+    QWidget window;
+    window.resize(120, 70);
+    uxButtons_H button(&window);
+    setUp(button, rgb(0, 131, 63));
+    QWidget sibling(&window);
+    sibling.setGeometry(0, 0, 10 + 44, 70);
+    sibling.setAutoFillBackground(true);
+    sibling.raise();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+
+    button.DelayDrawing(true);
+    button.setBackColor(rgb(40, 60, 200));
+    sibling.hide();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+
+    QWidget freshWindow;
+    uxButtons_H fresh(&freshWindow);
+    setUp(fresh, rgb(40, 60, 200));
+    const QImage expected = fresh.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GE(shown.width(), 10 + 89);
+    // Pixels the window's shape trims show the window behind the button.
+    const QRegion shape = button.mask().isEmpty() ? QRegion(button.rect()) : button.mask();
+    int differing = 0;
+    for (int y = 0; y < 41; ++y)
+        for (int x = 0; x < 89; ++x)
+            differing += shape.contains(QPoint(x, y)) && shown.pixel(10 + x, 10 + y) != expected.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(PipelineTest, ChangingCaptionsAndColoursDrawAsAFreshButtonDoes)
+{
+    // More captions than the shared layout cache keeps, and a new caption colour on every
+    // redraw: the cache stays within its bound, and the face drawn last is the one a fresh
+    // button with the same caption and colour draws.
+    auto setUp = [](uxButtons_H& b) {
+        b.resize(89, 41);
+        b.setButtonStyle(StyleHighlightFrame);
+        b.setBackColor(rgb(0, 131, 63));
+    };
+    uxButtons_H button;
+    setUp(button);
+    const int captions = int(raster::TextLayout::kCachedLayouts) + 20;
+    for (int i = 0; i < captions; ++i) {
+        button.setCaption(QStringLiteral("%1 %").arg(i));
+        button.setForeColor(rgb(i % 256, 255 - i % 256, (7 * i) % 256));
+        ASSERT_LE(raster::TextLayout::cachedLayouts(), raster::TextLayout::kCachedLayouts);
+    }
+    button.setCaption(QStringLiteral("3 %"));  // laid out again after the cache was emptied
+    uxButtons_H fresh;
+    setUp(fresh);
+    fresh.setCaption(QStringLiteral("3 %"));
+    const int last = captions - 1;
+    fresh.setForeColor(rgb(last % 256, 255 - last % 256, (7 * last) % 256));
+    EXPECT_EQ(button.WindowImage(), fresh.WindowImage());
 }

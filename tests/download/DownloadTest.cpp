@@ -2,6 +2,7 @@
 // destination after each kind of failure, and the requests that reach the server.
 
 #include "DownloadFixture.h"
+#include "support/FileFacts.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <memory>
 #include <optional>
 
-#include <sys/stat.h>
 
 using testsupport::HttpOverride;
 using testsupport::readFile;
@@ -79,20 +79,17 @@ TEST_F(DownloadTest, AFileThatHoldsTheSameBytesIsLeftInPlace)
     const std::string body = "[1]\nnome=X\n";
     server.setFile("velmarassist.ini", body);
     const QString dest = folder.file("velmarassist.ini");
-    const auto inodeOf = [](const QString& path) {
-        struct stat info {};
-        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t{0};
-    };
+    const auto inodeOf = testsupport::fileIdentity;
 
     ASSERT_TRUE(writeFile(dest, body));
-    const ino_t kept = inodeOf(dest);
+    const auto kept = inodeOf(dest);
     EXPECT_EQ(services::DownloadFile(server.url("velmarassist.ini"), dest, sink, {}), services::TransferResult::Complete);
     EXPECT_EQ(inodeOf(dest), kept);
     EXPECT_EQ(readFile(dest), body);
     EXPECT_EQ(entries(folder.path()), QStringList{"velmarassist.ini"});
 
     ASSERT_TRUE(writeFile(dest, "[1]\nnome=Y\n"));
-    const ino_t other = inodeOf(dest);
+    const auto other = inodeOf(dest);
     services::DownloadFile(server.url("velmarassist.ini"), dest, sink);
     EXPECT_NE(inodeOf(dest), other);
     EXPECT_EQ(readFile(dest), body);

@@ -4,11 +4,11 @@
 #include "services/IniIndex.h"
 #include "services/IniText.h"
 #include "launcher/LauncherState.h"
+#include "support/FileFacts.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -182,7 +182,7 @@ TEST(ReadIni, MissingFileAndFolderReadEmpty)
 TEST(ReadIni, APipeReadsEmptyWithoutWaitingForAWriter)
 {
     TempFolder folder;
-    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.file("velmarassist.ini")).constData(), 0600), 0);
+    ASSERT_TRUE(testsupport::makeNamedPipe(folder.file("velmarassist.ini")));
     EXPECT_EQ(launcher::ReadIni(folder.file("velmarassist.ini"), "1", "nome"), "");
 }
 

@@ -1,9 +1,12 @@
-// A prepared text layout draws exactly the pixels drawText draws, also once it stamps the glyphs
-// of a colour it has drawn before instead of painting them: on backgrounds of every colour, in
-// each alignment, wrapped, clipped by its rectangle and by the clip region.
+// A prepared text layout draws exactly the pixels drawText draws, also when it draws the glyphs
+// from their learnt masks instead of painting them: on backgrounds of every colour, in each
+// alignment, wrapped, clipped by its rectangle and by the clip region, in any script. The
+// caches of layouts and glyph masks stay within their bounds.
 
 #include "RasterTestUtil.h"
 #include "platform/raster/TextLayout.h"
+
+#include <QRawFont>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,10 @@ TEST(TextLayout, StampedGlyphsMatchDrawTextOnAnyBackground)
         {"cut by its rectangle", QStringLiteral("Aggiornamenti"), dt::Center, {20, 15, 60, 24}, -16, 400, false},
         {"no clip", QStringLiteral("Wg"), dt::NoClip | dt::SingleLine | dt::VCenter, {40, 18, 44, 22}, -15, 700, false},
         {"clip region", QStringLiteral("Chiudi"), dt::Center | dt::WordBreak, {0, 10, 89, 31}, -14, 700, true},
+        {"counter", QStringLiteral("17 %"), dt::Center | dt::WordBreak, {0, 12, 89, 29}, -13, 700, false},
+        {"overlapping glyphs", QStringLiteral("ffj/7\\Tyj"), dt::Left, {2, 8, 87, 33}, -17, 400, false},
+        {"other scripts", QString::fromUtf8("Ciao \u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD \u4F60\u597D \xF0\x9F\x98\x80"),
+         dt::Center | dt::WordBreak, {0, 4, 89, 40}, -12, 400, false},
     };
     const Rgb colours[] = {kBlack, kWhite, Rgb(231, 150, 0), Rgb(0, 60, 115)};
     const Region clip = Region::fromEllipse(Rect{10, 5, 80, 38});
@@ -66,8 +73,9 @@ TEST(TextLayout, StampedGlyphsMatchDrawTextOnAnyBackground)
         const Font f = font(c.height, c.weight);
         layout.prepare(f, c.text, c.format, c.rect.width());
         for (const Rgb colour : colours) {
-            // The first draws in a colour paint, the later ones stamp; each must equal drawText.
-            for (int draw = 0; draw < TextLayout::kDrawsBeforeStamp + 2; ++draw) {
+            // The first draw learns what glyphs it has not met, the next only draws; both must
+            // equal drawText.
+            for (int draw = 0; draw < 2; ++draw) {
                 Surface expected = noisySurface(89, 41, ++seed);
                 Surface actual = noisySurface(89, 41, seed);
                 for (Surface* s : {&expected, &actual}) {
@@ -82,7 +90,9 @@ TEST(TextLayout, StampedGlyphsMatchDrawTextOnAnyBackground)
                     << "colour " << colour.red() << "," << colour.green() << "," << colour.blue() << " draw " << draw;
             }
         }
-        EXPECT_EQ(layout.stampedColours(), 4) << "every colour drawn again is stamped";
+        if (QString(c.name) != QLatin1String("other scripts")) {  // colour emoji stay with the painter
+            EXPECT_TRUE(layout.stamped()) << "drawn from glyph masks";
+        }
     }
 }
 
@@ -109,4 +119,101 @@ TEST(TextLayout, UnderlinesAndOpaqueCellsAreStillDrawn)
             ASSERT_EQ(actual.bitmap().image(), expected.bitmap().image()) << "opaque " << opaque << " draw " << draw;
         }
     }
+}
+
+TEST(TextLayout, StampingOffDrawsTheSamePixelsByThePainter)
+{
+    const Font f = font(-13, 700);
+    const Rect rect{0, 12, 89, 29};
+    Surface on = noisySurface(89, 41, 3), off = noisySurface(89, 41, 3);
+    for (Surface* s : {&on, &off}) {
+        s->selectFont(f);
+        s->setTextColour(Rgb(200, 30, 90));
+    }
+    TextLayout a, b;
+    a.prepare(f, QStringLiteral("SOS 42"), dt::Center, rect.width());
+    a.draw(on, rect);
+    TextLayout::setStamping(false);
+    b.prepare(f, QStringLiteral("SOS 42"), dt::Center | dt::WordBreak, rect.width());
+    b.draw(off, rect);
+    TextLayout::setStamping(true);
+    EXPECT_TRUE(a.stamped());
+    EXPECT_FALSE(b.stamped());
+    EXPECT_EQ(on.bitmap().image(), off.bitmap().image());
+}
+
+TEST(TextLayout, LayoutCacheStaysWithinItsBound)
+{
+    // More distinct texts than the cache holds, twice over: it never holds more than its bound,
+    // a text laid out again gives the same lines, and a text beyond the cached length is laid
+    // out without entering the cache.
+    TextLayout::clearCache();
+    const Font f = font(-12, 400);
+    const std::size_t texts = TextLayout::kCachedLayouts + 40;
+    Surface measuring(1, 1);
+    measuring.selectFont(f);
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < texts; ++i) {
+            const QString text = QStringLiteral("voce %1 di menu").arg(i);
+            TextLayout layout;
+            layout.prepare(f, text, dt::WordBreak, 40);
+            ASSERT_LE(TextLayout::cachedLayouts(), TextLayout::kCachedLayouts);
+            Rect measured{0, 0, 40, 100};
+            drawText(measuring, text, measured, dt::WordBreak | dt::CalcRect);
+            ASSERT_EQ(layout.extent(), (Size{measured.width(), measured.height()})) << i;
+        }
+    EXPECT_GT(TextLayout::cachedLayouts(), 0u);
+    const std::size_t before = TextLayout::cachedLayouts();
+    TextLayout longText;
+    longText.prepare(f, QString(TextLayout::kMaxCachedLength + 1, QLatin1Char('x')), dt::Left, 100);
+    EXPECT_EQ(TextLayout::cachedLayouts(), before);
+    EXPECT_GT(longText.extent().width, 100);
+}
+
+TEST(TextLayout, GlyphMaskCacheStaysWithinItsBound)
+{
+    // Every glyph of a large font at four places within a pixel: far more masks than the cache
+    // keeps. It never passes its bound, and a text drawn after it has been emptied is learnt
+    // again and still drawn exactly.
+    auto& cache = detail::GlyphMaskCache::instance();
+    cache.clear();
+    QFont qfont(QStringLiteral("DejaVu Sans"));
+    qfont.setPixelSize(12);
+    const QRawFont raw = QRawFont::fromFont(qfont);
+    ASSERT_TRUE(raw.isValid());
+    const int glyphs = 3000;  // the face has some 6,000
+    ASSERT_GT(glyphs * 4, int(detail::GlyphMaskCache::kMaxMasks));
+    std::vector<detail::PlacedGlyph> placed;
+    std::size_t largest = 0;
+    for (int sub = 0; sub < 4; ++sub)
+        for (int g = 1; g < glyphs; g += 64) {
+            QGlyphRun run;
+            run.setRawFont(raw);
+            QList<quint32> indexes;
+            QList<QPointF> positions;
+            for (int k = g; k < std::min(g + 64, glyphs); ++k) {
+                indexes.push_back(quint32(k));
+                positions.push_back(QPointF(20.0 * (k - g) + sub * 16 / 64.0, 0));
+            }
+            run.setGlyphIndexes(indexes);
+            run.setPositions(positions);
+            cache.place({run}, placed);
+            ASSERT_LE(cache.size(), detail::GlyphMaskCache::kMaxMasks);
+            ASSERT_LE(cache.bytes(), detail::GlyphMaskCache::kMaxBytes);
+            largest = std::max(largest, cache.size());
+        }
+    EXPECT_GT(largest, detail::GlyphMaskCache::kMaxMasks / 2);
+
+    const Font f = font(-13, 700);
+    const Rect rect{0, 12, 89, 29};
+    TextLayout layout;
+    layout.prepare(f, QStringLiteral("Altro"), dt::Center, rect.width());
+    Surface expected = noisySurface(89, 41, 11), actual = noisySurface(89, 41, 11);
+    for (Surface* s : {&expected, &actual}) {
+        s->selectFont(f);
+        s->setTextColour(Rgb(0, 60, 115));
+    }
+    drawText(expected, QStringLiteral("Altro"), rect, dt::Center);
+    layout.draw(actual, rect);
+    EXPECT_EQ(actual.bitmap().image(), expected.bitmap().image());
 }

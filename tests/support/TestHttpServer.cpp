@@ -1,18 +1,14 @@
 #include "support/TestHttpServer.h"
 
+#include "support/Loopback.h"
+
 // The https form of the server needs cpp-httplib's OpenSSL support.
 #ifndef CPPHTTPLIB_OPENSSL_SUPPORT
 #define CPPHTTPLIB_OPENSSL_SUPPORT
 #endif
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -127,8 +123,8 @@ TestHttpServer::TestHttpServer(std::unique_ptr<httplib::Server> server, const ch
 {
     if (!server_->is_valid())
         throw std::runtime_error("test HTTP server: certificate or key not usable");
-    // A client that gives up mid-body must not end the test process through SIGPIPE.
-    std::signal(SIGPIPE, SIG_IGN);
+    // A client that gives up mid-body must not end the test process.
+    ignoreBrokenPipes();
     server_->set_keep_alive_timeout(1);
     // Headers and body go out in separate writes. Without this, the body of an answer on a
     // kept-alive connection waits for the client's delayed acknowledgement of the headers
@@ -400,51 +396,7 @@ void TestHttpServer::clearLog()
 
 QString TestHttpServer::deadBaseUrl()
 {
-    // Bind a socket to a free port, note the port and close it again: nothing listens there now.
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    int port = 9;  // discard: refused on loopback unless someone runs it
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-        socklen_t len = sizeof addr;
-        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-            port = ntohs(addr.sin_port);
-    }
-    if (fd >= 0)
-        ::close(fd);
-    return QStringLiteral("http://127.0.0.1:%1/assistenza/").arg(port);
-}
-
-DroppingSite::DroppingSite()
-{
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listener_, 0) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-        throw std::runtime_error("dropping site: cannot listen on 127.0.0.1");
-    port_ = ntohs(addr.sin_port);
-    // Connections that are never accepted fill the queue; the kernel then ignores new ones.
-    for (int i = 0; i < 3; ++i) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            continue;
-        (void)::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        fillers_.push_back(fd);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-}
-
-DroppingSite::~DroppingSite()
-{
-    for (int fd : fillers_)
-        ::close(fd);
-    if (listener_ >= 0)
-        ::close(listener_);
+    return QStringLiteral("http://127.0.0.1:%1/assistenza/").arg(unusedLoopbackPort());
 }
 
 QString DroppingSite::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/assistenza/").arg(port_); }

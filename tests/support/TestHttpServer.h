@@ -135,8 +135,8 @@ public:
     QString baseUrl() const;
 
 private:
-    int listener_ = -1;
-    std::vector<int> fillers_;
+    std::intptr_t listener_ = -1;      // sockets of the operating system
+    std::vector<std::intptr_t> fillers_;
     int port_ = 0;
 };
 

@@ -1,0 +1,170 @@
+#include "platform/FileIo.h"
+
+#include "platform/WinPaths_win.h"
+
+#include <QRandomGenerator>
+
+#include <windows.h>
+
+namespace platform {
+namespace {
+
+HANDLE handleOf(std::intptr_t native) { return reinterpret_cast<HANDLE>(native); }
+
+std::intptr_t nativeOf(HANDLE handle)
+{
+    return handle == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(handle);
+}
+
+// An ordinary file on a disk: not a folder, not a link or other reparse point, not a device.
+bool isOrdinary(HANDLE handle, std::int64_t* size)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info))
+        return false;
+    if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))
+        return false;
+    if (size)
+        *size = (std::int64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    return true;
+}
+
+// A link is opened as itself (FILE_FLAG_OPEN_REPARSE_POINT), never as what it points to.
+HANDLE openExisting(const QString& path, DWORD access, DWORD share)
+{
+    if (path.isEmpty())
+        return INVALID_HANDLE_VALUE;
+    return CreateFileW(win::longPath(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+DWORD moveFlags(bool durable)
+{
+    // MOVEFILE_WRITE_THROUGH returns only once the move is on the disk: the counterpart of
+    // syncing the folder after a rename elsewhere.
+    return MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
+}
+
+}  // namespace
+
+OpenFile& OpenFile::operator=(OpenFile&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        handle_ = other.handle_;
+        other.handle_ = kNone;
+    }
+    return *this;
+}
+
+bool OpenFile::writeAll(const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+        DWORD written = 0;
+        if (!WriteFile(handleOf(handle_), data, chunk, &written, nullptr) || written == 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+std::int64_t OpenFile::read(char* data, std::size_t size)
+{
+    const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (!ReadFile(handleOf(handle_), data, chunk, &got, nullptr))
+        return -1;
+    return got;
+}
+
+bool OpenFile::syncToDisk() { return isOpen() && FlushFileBuffers(handleOf(handle_)); }
+
+bool OpenFile::moveOver(const QString& ownPath, const QString& to, bool durable)
+{
+    if (!isOpen())
+        return false;
+    const std::wstring from = win::longPath(ownPath);
+    const std::wstring target = win::longPath(to);
+    if (MoveFileExW(from.c_str(), target.c_str(), moveFlags(durable)))
+        return true;
+    // A file system that will not move an open file: closed first, then moved.
+    if (GetLastError() != ERROR_SHARING_VIOLATION && GetLastError() != ERROR_ACCESS_DENIED)
+        return false;
+    close();
+    return MoveFileExW(from.c_str(), target.c_str(), moveFlags(durable));
+}
+
+void OpenFile::close()
+{
+    if (handle_ != kNone)
+        CloseHandle(handleOf(handle_));
+    handle_ = kNone;
+}
+
+OpenFile createUniqueFile(const QString& folder, const QString& prefix, QString* path)
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = prefix;
+        for (int i = 0; i < 12; ++i)
+            name += QLatin1Char(kLetters[QRandomGenerator::system()->bounded(62)]);
+        const QString candidate = folder + QLatin1Char('/') + name;
+        // CREATE_NEW never opens an existing name or a link. Others may not read or write the
+        // file while it is open (that is its lock); only renaming it is shared. The folders of
+        // the user's profile give the user alone access, and new files inherit that.
+        const HANDLE handle = CreateFileW(win::longPath(candidate).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                          FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            if (path)
+                *path = candidate;
+            return OpenFile::adopt(nativeOf(handle));
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+            return {};
+    }
+    return {};
+}
+
+OpenFile openOrdinaryFile(const QString& path, std::int64_t* size)
+{
+    const HANDLE handle = openExisting(path, GENERIC_READ, kShareAll);
+    OpenFile file = OpenFile::adopt(nativeOf(handle));
+    if (!file.isOpen() || !isOrdinary(handle, size))
+        return {};
+    return file;
+}
+
+bool syncFileToDisk(const QString& path)
+{
+    const HANDLE handle = openExisting(path, GENERIC_READ | GENERIC_WRITE, kShareAll);
+    OpenFile file = OpenFile::adopt(nativeOf(handle));
+    return file.isOpen() && isOrdinary(handle, nullptr) && file.syncToDisk();
+}
+
+bool replaceFile(const QString& from, const QString& to, bool durable)
+{
+    return MoveFileExW(win::longPath(from).c_str(), win::longPath(to).c_str(), moveFlags(durable));
+}
+
+bool removeFile(const QString& path)
+{
+    return !path.isEmpty() && DeleteFileW(win::longPath(path).c_str());
+}
+
+bool removeUnlessInUse(const QString& path)
+{
+    // Without sharing: the open fails while anyone holds the file open.
+    const HANDLE handle = openExisting(path, DELETE | FILE_READ_ATTRIBUTES, 0);
+    OpenFile file = OpenFile::adopt(nativeOf(handle));
+    if (!file.isOpen() || !isOrdinary(handle, nullptr))
+        return false;
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+}  // namespace platform

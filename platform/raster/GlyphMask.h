@@ -1,0 +1,83 @@
+#pragma once
+// Glyphs drawn without a painter. Qt's raster engine draws a smoothed glyph onto an opaque
+// pixel by blending the text colour over it with the glyph's coverage c there (0..255):
+// each channel becomes (colour * c) / 255 + (pixel * (255 - c)) / 255, both parts rounded as
+// the engine's byte multiplication rounds them. A glyph's coverage depends only on the font,
+// the glyph and where it falls within a pixel, not on the colour: drawn once in white on black,
+// its pixels are the coverage. So each glyph of a font is learnt once, whatever the text and
+// colour it is drawn in later, and drawing it is one blend per touched pixel, with exactly the
+// pixels QPainter::drawGlyphRun gives. A glyph whose drawing is anything else (colour glyphs,
+// per-channel smoothing, a gamma-corrected blend, glyphs drawn as outlines) fails a check made
+// when it is learnt and is left to the painter.
+
+#include "platform/raster/Surface.h"
+
+#include <QGlyphRun>
+#include <QList>
+#include <QRawFont>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace raster::detail {
+
+// One glyph at one position within a pixel: its coverage over a box relative to the whole
+// pixel the glyph is placed at.
+struct GlyphMask {
+    bool stampable = false;
+    Rect box;                            // empty for a glyph that touches no pixel
+    std::vector<std::uint8_t> coverage;  // box.width() x box.height(), row by row
+    std::size_t bytes() const { return sizeof(GlyphMask) + coverage.size(); }
+    // Blends `word` (0xFFRRGGBB) into the surface with the glyph placed at `at`, within `clip`,
+    // the surface's bitmap and its clip region.
+    void draw(Surface& surface, Point at, const Rect& clip, std::uint32_t word) const;
+};
+
+// A glyph of a laid-out line: its mask and the whole pixel it is placed at, relative to the pen.
+struct PlacedGlyph {
+    std::shared_ptr<const GlyphMask> mask;
+    Point offset;
+};
+
+// The masks learnt so far, shared by every text of the process (the user-interface thread's).
+// Bound: at most kMaxMasks masks and kMaxBytes bytes of them; a mask that would pass either
+// empties the cache first (masks that laid-out texts still hold stay alive with those texts).
+class GlyphMaskCache {
+public:
+    static constexpr std::size_t kMaxMasks = 4096;
+    static constexpr std::size_t kMaxBytes = std::size_t(2) << 20;
+
+    static GlyphMaskCache& instance();
+
+    // The glyphs of a line's runs (placed with the pen at x 0 on the baseline y 0), each with
+    // its mask; glyphs not met before are learnt, all of them with one painter. Returns false
+    // when a glyph cannot be stamped (the line is then left to the painter).
+    bool place(const QList<QGlyphRun>& runs, std::vector<PlacedGlyph>& out);
+
+    std::size_t size() const { return masks_.size(); }
+    std::size_t bytes() const { return bytes_; }
+    void clear();
+
+private:
+    struct Key {
+        QRawFont font;
+        std::uint32_t glyph;
+        std::int32_t subX;  // the position's fraction of a pixel, in 64ths
+        std::int32_t subY;
+        bool operator==(const Key& other) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    // Learns the masks of glyphs not met before, in the order given, and keeps them.
+    std::vector<std::shared_ptr<const GlyphMask>> learn(const std::vector<Key>& keys);
+    void insert(const Key& key, std::shared_ptr<const GlyphMask> mask);
+
+    std::unordered_map<Key, std::shared_ptr<const GlyphMask>, KeyHash> masks_;
+    std::size_t bytes_ = 0;
+};
+
+}  // namespace raster::detail

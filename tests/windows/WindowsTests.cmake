@@ -1,0 +1,45 @@
+# The test suite in the Windows tree: the same tests, run under Wine when cross-built, except the
+# tests of Linux-only behaviour listed below with their reasons.
+
+# cpp-httplib is one header: the build machine's copy serves, from a folder that holds it alone
+# (the rest of the build machine's headers must stay out of a Windows build).
+find_file(VELMAR_HTTPLIB_HEADER httplib.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH REQUIRED)
+set(velmar_httplib_dir ${CMAKE_BINARY_DIR}/httplib-include)
+file(MAKE_DIRECTORY ${velmar_httplib_dir})
+file(COPY ${VELMAR_HTTPLIB_HEADER} DESTINATION ${velmar_httplib_dir})
+add_library(velmar_httplib INTERFACE)
+target_include_directories(velmar_httplib SYSTEM INTERFACE ${velmar_httplib_dir})
+target_link_libraries(velmar_httplib INTERFACE ws2_32 crypt32 cryptui)
+add_library(PkgConfig::HTTPLIB ALIAS velmar_httplib)
+
+# OpenSSL (static, built with the prerequisites) only for the https form of the test server.
+set(OPENSSL_USE_STATIC_LIBS TRUE)
+find_package(OpenSSL REQUIRED)
+set_property(TARGET OpenSSL::Crypto APPEND PROPERTY INTERFACE_LINK_LIBRARIES ws2_32 crypt32)
+
+# Starting Wine and a Qt program in it takes seconds, and more on a busy machine.
+set(VELMAR_TEST_DISCOVERY_TIMEOUT 300)
+
+# Whole folders that test Linux-only things.
+set(VELMAR_TEST_DIRS_EXCLUDED
+  install   # the Debian package and the Linux install tree
+  publish   # velmar-publish, the firm's publishing tool, built and run on Linux
+)
+
+# Single tests of Linux-only behaviour: gtest name patterns, each followed by its reason.
+set(velmar_windows_excluded
+  "TempFiles.CreatedBesideTheDestinationOwnerOnlyAndNew"
+      "file modes: on Windows the data folder's files take the profile's access list"
+  "TempFiles.StaleOnesAreRemovedAndNothingElse"
+      "symbolic links need a privilege on Windows; the locking is the same"
+)
+set(velmar_filter)
+set(velmar_reasons)
+list(LENGTH velmar_windows_excluded velmar_count)
+math(EXPR velmar_last "${velmar_count} - 1")
+foreach(i RANGE 0 ${velmar_last} 2)
+  list(GET velmar_windows_excluded ${i} pattern)
+  list(APPEND velmar_filter ${pattern})
+endforeach()
+list(JOIN velmar_filter ":" velmar_filter)
+set(VELMAR_TEST_FILTER_ARGS TEST_FILTER "-${velmar_filter}")
