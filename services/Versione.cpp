@@ -1,5 +1,6 @@
 #include "services/Versione.h"
 
+#include "platform/FileIo.h"
 #include "platform/Messages.h"
 #include "services/VersionLookup.h"
 
@@ -125,13 +126,9 @@ std::uint16_t UserLanguageId()
 
 bool IsWindowsExecutable(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile())
-        return false;
-    QFile file(path);
+    platform::OpenFile file = platform::openOrdinaryFile(path);
     char head[2] = {};
-    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && file.read(head, 2) == 2 && head[0] == 'M'
-        && head[1] == 'Z';
+    return file.isOpen() && file.read(head, sizeof head) == 2 && head[0] == 'M' && head[1] == 'Z';
 }
 
 FileVersionRecord FormatFileVersion(const pe::FixedFileInfo& fixed)
