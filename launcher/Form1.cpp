@@ -93,6 +93,9 @@ void FetchConfiguration(services::ProgressSink& sink)
     using namespace launcher;
     services::TransferOptions options;
     options.maxBytes = kMaxIniBytes;
+    // However the site behaves, the whole fetch (file and signature) ends within its deadline.
+    platform::http::Deadline deadline(platform::http::timeouts().configuration);
+    options.deadline = &deadline;
     if (!services::SignatureRequired()) {
         services::DownloadFile(services::FileUrl(BaseUrl, IniFileName), IniPath(), sink, options);
         return;

@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace platform::http {
+class Deadline;
+}
+
 namespace services {
 
 // The progress display of the window that starts a transfer: its bar and percentage label.
@@ -41,6 +45,9 @@ struct TransferOptions {
     // folder synced). A caller that only stages the file and makes its own copy durable later
     // (the signed configuration's pair) turns it off: the file is still complete or absent.
     bool durable = true;
+    // A budget of waiting time shared by the transfer's two requests (and by any other transfer
+    // given the same one); once it is spent the transfer fails. None: the requests' own limits.
+    platform::http::Deadline* deadline = nullptr;
 };
 
 // A plain GET for the length, then the body through a cache-bypassing GET into a temporary file
