@@ -190,8 +190,8 @@ bool Exchange::begin(const std::string& url, int64_t expectedLength)
     const std::optional<Origin> origin = originOf(url);
     plainHttp_ = origin && origin->scheme == "http";
     readPos_ = writePos_ = 0;
-    if (!easy_ || !multi_)
-        return false;
+    if (!easy_ || !multi_ || (shared_ && shared_->passed()))
+        return false;  // no request once the caller's time is spent
     curl_easy_setopt(easy_.get(), CURLOPT_URL, url.c_str());
     if (curl_multi_add_handle(multi_.get(), easy_.get()) != CURLM_OK)
         return false;

@@ -54,6 +54,8 @@ struct DeadlineCase {
     Request request;
 };
 
+void PrintTo(const DeadlineCase& c, std::ostream* os) { *os << c.name; }
+
 class HttpDeadlineTest : public ::testing::TestWithParam<DeadlineCase> {};
 
 TEST_P(HttpDeadlineTest, AServerThatNeverFinishesItsHeadersIsGivenUp)
@@ -126,9 +128,9 @@ TEST(HttpDeadline, TheCallersDeadlineEndsADrippingBody)
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_TRUE(deadline.passed());
 
-    clock.restart();
+    server.clearLog();
     EXPECT_EQ(platform::http::contentLength(url, {}, &deadline), -1);
-    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_TRUE(server.requests().empty());  // not even asked
 }
 
 }  // namespace

@@ -17,9 +17,15 @@ using testsupport::TestHttpServer;
 
 namespace {
 
+#ifdef _WIN32
+const char* const kUserAgent = "VelmarAssistenza/4.0.0 (Windows)";
+#else
+const char* const kUserAgent = "VelmarAssistenza/4.0.0 (Linux)";
+#endif
+
 TEST(HttpUserAgent, EveryRequestNamesTheLauncherAndItsVersion)
 {
-    EXPECT_EQ(platform::http::userAgent(), "VelmarAssistenza/4.0.0 (Linux)");
+    EXPECT_EQ(platform::http::userAgent(), kUserAgent);
 
     TestHttpServer server;
     server.setFile("velmarassist.ini", "[velmarassist]\n");
@@ -37,8 +43,14 @@ TEST(HttpUserAgent, EveryRequestNamesTheLauncherAndItsVersion)
     for (const auto& r : requests) {
         const auto agent = r.headers.find("User-Agent");
         ASSERT_NE(agent, r.headers.end()) << r.method;
-        EXPECT_EQ(agent->second, "VelmarAssistenza/4.0.0 (Linux)") << r.method;
+        EXPECT_EQ(agent->second, kUserAgent) << r.method;
     }
+}
+
+TEST(HttpPinnedAuthorities, TheBuildPinsExactlyTheFileItWasGiven)
+{
+    const QString file = QStringLiteral(VELMAR_BUILT_CA_FILE);
+    EXPECT_EQ(platform::http::pinnedAuthorities(), file.isEmpty() ? std::string() : testsupport::readFile(file));
 }
 
 // Two authorities of the same name: the site of the pinned one is used; the other one's site is
