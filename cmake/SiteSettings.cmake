@@ -39,7 +39,8 @@ function(velmar_check_site_settings)
   endif()
 endfunction()
 
-# VELMAR_CA_FILE as an absolute path; a relative one is taken from the source folder.
+# VELMAR_CA_FILE as an absolute path. CMake already makes a relative path given with -D
+# absolute from the folder it runs in; one that is still relative is taken from the source folder.
 function(velmar_ca_file_path out)
   get_filename_component(path "${VELMAR_CA_FILE}" ABSOLUTE BASE_DIR "${VELMAR_SITE_SETTINGS_ROOT}")
   set(${out} "${path}" PARENT_SCOPE)

@@ -2,6 +2,7 @@
 // build pins its own certificate authorities.
 
 #include "platform/http/Http.h"
+#include "support/BuiltInTrust.h"
 #include "support/TempFolder.h"
 #include "support/TestCertificates.h"
 #include "support/TestHttpServer.h"
@@ -50,7 +51,7 @@ TEST(HttpUserAgent, EveryRequestNamesTheLauncherAndItsVersion)
 TEST(HttpPinnedAuthorities, TheBuildPinsExactlyTheFileItWasGiven)
 {
     const QString file = QStringLiteral(VELMAR_BUILT_CA_FILE);
-    EXPECT_EQ(platform::http::pinnedAuthorities(), file.isEmpty() ? std::string() : testsupport::readFile(file));
+    EXPECT_EQ(testsupport::builtInPinnedAuthorities(), file.isEmpty() ? std::string() : testsupport::readFile(file));
 }
 
 // Two authorities of the same name: the site of the pinned one is used; the other one's site is
