@@ -6,6 +6,7 @@
 #include "launcher/ToolTransfers.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
+#include "platform/OpenedFile.h"
 #include "platform/Shell.h"
 #include "services/Authenticity.h"
 #include "services/Download.h"
@@ -59,20 +60,24 @@ void StopTransfersOf(const QWidget* window)
     }
 }
 
-void StartOrOpen(const QString& path, QWidget* owner)
+void StartOrOpen(const platform::OpenedFile& file, QWidget* owner)
 {
-    if (platform::isNativeProgram(path)) {
-        platform::setOwnerOnlyFile(path, true);
-        platform::shell().startProgram(path, {});
+    if (!file.isOpen())
+        return;
+    if (file.isNativeProgram()) {
+        file.setOwnerOnlyMode(true);
+        platform::shell().startOpenedProgram(file, {});
         return;
     }
     // As the desktop would: a file that is not a program of this system is opened with the
-    // application for its type, never run, so it carries no execute right either.
-    platform::setOwnerOnlyFile(path, false);
-    platform::shell().open(handleOf(owner), QStringLiteral("open"), path, platform::SwShow);
+    // application for its type, never run, so it carries no execute right either. The opener
+    // reads it by its name, so it is made read-only after the check and before it is handed over.
+    file.setOwnerOnlyMode(false);
+    platform::shell().open(handleOf(owner), QStringLiteral("open"), file.path(), platform::SwShow);
 }
 
-LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, const QString& expectedSha256)
+LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, const QString& expectedSha256,
+                          const QString& expectedSize)
 {
     // Only a plain file name may come from the configuration: anything else could make the
     // launcher request, write or start something outside the data folder.
@@ -81,7 +86,7 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
         return LaunchResult::NotOnServer;
     }
     // With a signed configuration only a tool whose digest it carries is fetched.
-    if (services::RequiredDigestMissing(expectedSha256)) {
+    if (services::RequiredDigestMissing(expectedSha256, expectedSize)) {
         platform::showMessage(kToolNotIntactMessage);
         return LaunchResult::NotIntact;
     }
@@ -106,10 +111,11 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
     const auto windowGone = [&owner, &window] { return window.window != nullptr && owner.isNull(); };
     const QString localPath = LocalPath(fileName);
     ToolDownload::Outcome outcome;
+    platform::OpenedFile opened;
     {
         ToolTransferScope transfer;
         TransferRegistration registration(window.window);
-        ToolDownload download(localPath, expectedSha256);
+        ToolDownload download(localPath, expectedSha256, services::ParseToolSize(expectedSize).value_or(-1));
         services::TransferResult result;
         {
             BusyDisplay busy(window.label3, window.shape1, window.shape2, window.label4);
@@ -121,6 +127,7 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
         if (result == services::TransferResult::Cancelled || registration.entry.stopped || windowGone())
             return LaunchResult::Cancelled;
         outcome = download.Install(result);
+        opened = std::move(download.opened());
     }
 
     switch (outcome) {
@@ -134,7 +141,7 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
     case ToolDownload::Outcome::Previous:
         break;
     }
-    StartOrOpen(localPath, owner);
+    StartOrOpen(opened, owner);
     return LaunchResult::Started;
 }
 
