@@ -98,6 +98,9 @@ Refresh FetchConfiguration(services::ProgressSink& sink)
     using namespace launcher;
     services::TransferOptions options;
     options.maxBytes = services::kMaxConfigurationBytes;
+    // However the site behaves, the whole fetch (file and signature) ends within its deadline.
+    platform::http::Deadline deadline(platform::http::timeouts().configuration);
+    options.deadline = &deadline;
     if (!services::SignatureRequired()) {
         return services::DownloadFile(services::FileUrl(BaseUrl, IniFileName), IniPath(), sink, options) ==
                        services::TransferResult::Complete

@@ -11,6 +11,7 @@
 #include "launcher/Configuration.h"
 #include "launcher/LauncherState.h"
 #include "launcher/ShapeWidget.h"
+#include "launcher/Sites.h"
 #include "launcher/ToolFile.h"
 #include "launcher/ToolLaunch.h"
 #include "launcher/ToolTransfers.h"
@@ -68,11 +69,9 @@ void Form1::uxButtons_H3_Click()
 
 void Form1::Label2_Click()
 {
-    // The site's own scheme: an https site is opened over https.
-    const QString scheme = launcher::BaseUrl.startsWith(QLatin1String("https:"), Qt::CaseInsensitive)
-                               ? QStringLiteral("https://")
-                               : QStringLiteral("http://");
-    platform::shell().open(0, QStringLiteral("open"), scheme + Label2->text(), platform::SwShowNormal);
+    // The site's own scheme: an https site is opened over https, also when none answered.
+    platform::shell().open(0, QStringLiteral("open"), launcher::SiteHomeAddress(Label2->text(), launcher::BaseUrl),
+                           platform::SwShowNormal);
 }
 
 void Form1::LaunchTool()
