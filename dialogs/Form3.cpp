@@ -5,6 +5,7 @@
 #include "launcher/LauncherState.h"
 #include "launcher/ShapeWidget.h"
 #include "launcher/ToolLaunch.h"
+#include "launcher/ToolLock.h"
 #include "launcher/ToolTransfers.h"
 #include "launcher/WidgetProgressSink.h"
 #include "launcher/WindowDesign.h"
@@ -126,6 +127,10 @@ void Form3::uxButtons_H4_Click()
     if (exe.isEmpty())
         return;
 
+    // One fetch and start of a tool at a time, in this launcher and any other.
+    const ToolLock lock(LocalPath(exe));
+    if (!lock.held())
+        return;
     const LaunchWindow display{this, sink.get(), Label3, Shape1, Shape2, Label4};
     const QPointer<Form3> alive(this);
     ++transfersRunning;

@@ -1,6 +1,7 @@
 #include "launcher/Form1.h"
 
 #include "controls/button/uxButtons_H.h"
+#include "launcher/BackgroundProbe.h"
 #include "launcher/ClickLabel.h"
 #include "launcher/Configuration.h"
 #include "launcher/LauncherState.h"
@@ -21,6 +22,10 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+
+#include <array>
+#include <functional>
+#include <optional>
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
@@ -74,25 +79,60 @@ namespace {
 // The configuration file is a few hundred bytes; a larger body is refused.
 constexpr int64_t kMaxIniBytes = 1024 * 1024;
 
-// Whether the site under baseUrl holds the file, with the hourglass while the probe blocks.
-bool SiteHasFile(const QString& baseUrl, const QString& fileName)
+// Whether the site under baseUrl holds the file, asked off the user-interface thread while the
+// window's events run. Empty when the application is quitting.
+std::optional<bool> SiteHasFile(const QString& baseUrl, const QString& fileName)
 {
     const QString url = services::FileUrl(baseUrl, fileName);
     if (url.isEmpty())
         return false;
-    launcher::Hourglass wait;
-    return launcher::HttpExists(url);
+    return launcher::BackgroundProbe(url).await();
 }
+
+// While the start-up sequence runs, the window says so: its three buttons disabled, its progress
+// area reading "Connessione al sito Velmar…" and the busy cursor over it (its message boxes keep
+// the ordinary pointer). Afterwards the window is as its design left it.
+class StartupDisplay {
+public:
+    explicit StartupDisplay(Form1& form) : form_(form), label3Text_(form.Label3->text())
+    {
+        for (uxButtons_H* button : buttons())
+            button->setEnabled(false);
+        form_.Label3->setText(Form1::kConnectingText);
+        form_.Label3->show();
+        form_.setCursor(Qt::BusyCursor);
+    }
+    ~StartupDisplay()
+    {
+        form_.unsetCursor();
+        form_.Label3->hide();
+        form_.Label3->setText(label3Text_);
+        for (uxButtons_H* button : buttons())
+            button->setEnabled(true);
+    }
+    StartupDisplay(const StartupDisplay&) = delete;
+    StartupDisplay& operator=(const StartupDisplay&) = delete;
+
+private:
+    std::array<uxButtons_H*, 3> buttons() const
+    {
+        return {form_.uxButtons_H4, form_.uxButtons_H1, form_.uxButtons_H3};
+    }
+
+    Form1& form_;
+    const QString label3Text_;
+};
 
 // Fetches the configuration. Without a public key it goes straight to its place in the data
 // folder, as it comes. With one, the file and then its signature go to temporary files beside
 // it, and the pair replaces the local pair only when it verifies; a pair that does not is
 // discarded with a message, and the last verified local pair stays in force.
-void FetchConfiguration(services::ProgressSink& sink)
+void FetchConfiguration(services::ProgressSink& sink, const std::function<bool()>& cancelled)
 {
     using namespace launcher;
     services::TransferOptions options;
     options.maxBytes = kMaxIniBytes;
+    options.cancelled = cancelled;
     if (!services::SignatureRequired()) {
         services::DownloadFile(services::FileUrl(BaseUrl, IniFileName), IniPath(), sink, options);
         return;
@@ -134,20 +174,33 @@ void FetchConfiguration(services::ProgressSink& sink)
 
 void Form1::Form_Load()
 {
+    // The window is already on screen: it shows what is going on until the sequence has ended.
+    StartupDisplay display(*this);
+    RunStartupSequence();
+}
+
+void Form1::RunStartupSequence()
+{
     using namespace launcher;
     const QString folderSuffix = platform::kPathSeparator + QStringLiteral("Velmarassist");
     // The probes, the length query and the configuration's transfer go to one site: they
-    // share one kept-alive connection, closed when the sequence ends.
+    // share one kept-alive connection, closed when the sequence ends. The probes run on worker
+    // threads, which join this scope.
     platform::http::KeepAlive keepAlive;
 
-    // Choose the site: the primary one, else the fallback, else none.
+    // Choose the site: the primary one, else the fallback, else none. Both are asked at once;
+    // the fallback's answer counts only when the primary has none.
     IniFileName = QStringLiteral("velmarassist.ini");
     BaseUrl = sites().primaryBaseUrl;
     Label2->setText(sites().primaryHost);
-    if (!SiteHasFile(BaseUrl, IniFileName)) {
+    const std::optional<SiteChoice> site = ChooseSite(services::FileUrl(sites().primaryBaseUrl, IniFileName),
+                                                      services::FileUrl(sites().fallbackBaseUrl, IniFileName));
+    if (!site)
+        return;  // the window was closed: the program is ending
+    if (*site != SiteChoice::Primary) {
         BaseUrl = sites().fallbackBaseUrl;
         Label2->setText(sites().fallbackHost);
-        if (!SiteHasFile(BaseUrl, IniFileName)) {
+        if (*site == SiteChoice::None) {
             BaseUrl.clear();
             platform::showMessage(QStringLiteral("Sito Velmar non raggiungibile"));
         }
@@ -173,18 +226,19 @@ void Form1::Form_Load()
 
     // The configuration file must still be there; then fetch it, caption the buttons from it
     // and compare the launcher's version with the one it expects.
-    if (BaseUrl.isEmpty() || !SiteHasFile(BaseUrl, IniFileName)) {
+    const std::optional<bool> stillThere =
+        BaseUrl.isEmpty() ? std::optional<bool>(false) : SiteHasFile(BaseUrl, IniFileName);
+    if (!stillThere)
+        return;
+    if (!*stillThere) {
         platform::showMessage(QStringLiteral("File di configurazione non raggiungibile"));
         uxButtons_H4->setCaption(QStringLiteral("HELP"));
         uxButtons_H1->setCaption(QStringLiteral("SOS"));
         return;
     }
-    {
-        // The window is not shown yet: the hourglass, not the progress display, says that
-        // something is going on.
-        Hourglass wait;
-        FetchConfiguration(*progressSink_);
-    }
+    FetchConfiguration(*progressSink_, [this] { return closed_; });
+    if (closed_)
+        return;
 
     const Configuration configuration = Configuration::Load();
     if (!configuration.usable()) {
@@ -196,6 +250,7 @@ void Form1::Form_Load()
     uxButtons_H4->setCaption(configuration.value(QStringLiteral("1"), QStringLiteral("nome")));
     uxButtons_H1->setCaption(configuration.value(QStringLiteral("2"), QStringLiteral("nome")));
 
+    // The last step: the launcher's own version against the one the firm expects.
     if (configuration.value(QStringLiteral("velmarassist"), QStringLiteral("versione")) != ownVersion())
         platform::showMessage(QStringLiteral(
             "State usando una versione obsoleta del programma di assistenza. Vi preghiamo di scaricare dal nostro "

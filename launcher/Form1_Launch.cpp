@@ -13,6 +13,7 @@
 #include "launcher/ShapeWidget.h"
 #include "launcher/ToolFile.h"
 #include "launcher/ToolLaunch.h"
+#include "launcher/ToolLock.h"
 #include "launcher/ToolTransfers.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
@@ -94,6 +95,11 @@ void Form1::LaunchTool()
         return;
     }
     const QString localPath = LocalPath(ToolExe);
+    // One fetch and start of a tool at a time, in this launcher and any other: a second click
+    // while one runs does nothing.
+    const ToolLock lock(localPath);
+    if (!lock.held())
+        return;
     const QString expectedSha = configuration.value(section, QStringLiteral("sha256"));
     // A signed configuration authenticates each tool through its digest: none, no start.
     if (services::RequiredDigestMissing(expectedSha)) {
@@ -120,8 +126,18 @@ void Form1::LaunchTool()
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    // A transfer of this window that is still running stops: nothing is started once the
-    // window has gone.
+    // A transfer of this window that is still running stops, and so does a start-up sequence
+    // still running: nothing is started or shown once the window has gone.
+    closed_ = true;
     launcher::StopTransfersOf(this);
     QWidget::closeEvent(event);
+}
+
+void Form1::BringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
 }

@@ -5,14 +5,14 @@
 
 namespace launcher {
 
-bool HttpExists(const QString& url)
+bool HttpExists(const QString& url, const std::function<bool()>& whileWaiting)
 {
     QString address = url;
     // Only an address with neither scheme is completed; an https one is asked as it is.
     if (!address.startsWith(QLatin1String("http:"), Qt::CaseInsensitive) &&
         !address.startsWith(QLatin1String("https:"), Qt::CaseInsensitive))
         address.prepend(QStringLiteral("http://"));
-    return platform::http::headStatus(address.toStdString()) == 200;
+    return platform::http::headStatus(address.toStdString(), whileWaiting) == 200;
 }
 
 bool DirExists(const QString& path)
