@@ -1,9 +1,9 @@
 #include "launcher/CommandLine.h"
+#include "launcher/FirstExpose.h"
 #include "launcher/Form1.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
-#include <QMetaObject>
 
 #ifdef VELMAR_SITES_FROM_ARGUMENTS
 #include "StartupProbe.h"  // only in the test and benchmark copies of the launcher
@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     Form1 form;
     QObject::connect(&instance, &platform::SingleInstance::activationRequested, &form, &Form1::BringToFront);
     form.show();
-    QMetaObject::invokeMethod(&form, &Form1::Form_Load, Qt::QueuedConnection);
+    launcher::RunOnceExposed(form, [&form] { form.Form_Load(); });
 #ifdef VELMAR_STARTUP_PROBE
     startupprobe::ExitAtFirstExpose(form);
 #endif
