@@ -114,7 +114,7 @@ void Form1::LaunchTool()
         const QString expectedVersion = configuration.value(section, QStringLiteral("versione"));
         if (record.FileVersion == expectedVersion
             && (expectedSha.isEmpty() || MatchesSha256(localPath, expectedSha))) {
-            StartOrOpen(localPath, this);
+            StartOrOpen(localPath, this);  // says so itself when the system refuses
             return;
         }
     }

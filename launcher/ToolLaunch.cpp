@@ -59,17 +59,21 @@ void StopTransfersOf(const QWidget* window)
     }
 }
 
-void StartOrOpen(const QString& path, QWidget* owner)
+bool StartOrOpen(const QString& path, QWidget* owner)
 {
+    bool started = false;
     if (platform::isNativeProgram(path)) {
         platform::setOwnerOnlyFile(path, true);
-        platform::shell().startProgram(path, {});
-        return;
+        started = platform::shell().startProgram(path, {});
+    } else {
+        // As the desktop would: a file that is not a program of this system is opened with the
+        // application for its type, never run, so it carries no execute right either.
+        platform::setOwnerOnlyFile(path, false);
+        started = platform::shell().open(handleOf(owner), QStringLiteral("open"), path, platform::SwShow);
     }
-    // As the desktop would: a file that is not a program of this system is opened with the
-    // application for its type, never run, so it carries no execute right either.
-    platform::setOwnerOnlyFile(path, false);
-    platform::shell().open(handleOf(owner), QStringLiteral("open"), path, platform::SwShow);
+    if (!started)
+        platform::showMessage(kStartFailedMessage);
+    return started;
 }
 
 LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, const QString& expectedSha256)
@@ -134,8 +138,7 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
     case ToolDownload::Outcome::Previous:
         break;
     }
-    StartOrOpen(localPath, owner);
-    return LaunchResult::Started;
+    return StartOrOpen(localPath, owner) ? LaunchResult::Started : LaunchResult::NotStarted;
 }
 
 }  // namespace launcher

@@ -18,6 +18,7 @@ namespace launcher {
 inline const QString kNoSiteMessage = QStringLiteral("Sito Velmar non raggiungibile");
 inline const QString kNotOnServerMessage = QStringLiteral("File inesistente sul Server");
 inline const QString kDownloadFailedMessage = QStringLiteral("Download non riuscito: riprovare più tardi");
+inline const QString kStartFailedMessage = QStringLiteral("Non è stato possibile avviare il programma di assistenza");
 
 // What a window lends to a tool launch.
 struct LaunchWindow {
@@ -31,6 +32,7 @@ struct LaunchWindow {
 
 enum class LaunchResult {
     Started,      // started as a program or handed to the desktop's opener
+    NotStarted,   // the system refused to start or open it: message
     NoSite,       // no site answered at start-up: message, nothing requested
     NotOnServer,  // not a plain file name, or the probe failed: message
     NotIntact,    // the fresh copy does not match its digest: message, the earlier copy kept
@@ -46,8 +48,10 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
 
 // Starts the file at path directly when it is a program of this system (an ELF file or a "#!"
 // script), runnable by its owner alone; anything else (a document, a Windows program, an
-// archive) is made not runnable and handed to the desktop's opener, owned by owner.
-void StartOrOpen(const QString& path, QWidget* owner);
+// archive) is made not runnable and handed to the desktop's opener, owned by owner. When the
+// system refuses, it says so ("Non è stato possibile avviare il programma di assistenza") and
+// answers false: no launch ends without a word.
+bool StartOrOpen(const QString& path, QWidget* owner);
 
 // Stops the transfers running for window. Each window calls it when it closes.
 void StopTransfersOf(const QWidget* window);
