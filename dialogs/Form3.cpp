@@ -129,7 +129,7 @@ void Form3::uxButtons_H4_Click()
         return;
     const int row = SelectedRow();
     if (row < 0 || row >= List2->count() || List1->item(row)->text().isEmpty()) {
-        platform::showMessage(kChooseToolMessage);  // nothing chosen: say what to do
+        platform::showMessage(kChooseToolMessage, this);  // nothing chosen: say what to do
         return;
     }
     const QString exe = List2->item(row)->text();

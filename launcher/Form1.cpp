@@ -12,6 +12,7 @@
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
+#include "platform/SupportLog.h"
 #include "platform/http/Http.h"
 #include "services/Authenticity.h"
 #include "services/Download.h"
@@ -21,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 #include <array>
@@ -51,6 +53,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Label4 = launcher::MakeNamed<QLabel>(this, QStringLiteral("Label4"));
 
     launcher::ApplyWindowDesign(this, QStringLiteral(":/velmar/Form1.json"));
+    // The program's main window is an ordinary one, with a task-bar entry and a minimise box,
+    // where the design has a tool window; the window system places it by these flags alone.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // Messages that name no window of their own appear over this one.
+    platform::setDefaultMessageOwner(this);
 
     progressSink_ = std::make_unique<WidgetProgressSink>(Shape1, Label4);
     ConnectLaunchHandlers();
@@ -197,12 +205,15 @@ void Form1::RunStartupSequence()
                                                       services::FileUrl(sites().fallbackBaseUrl, IniFileName));
     if (!site)
         return;  // the window was closed: the program is ending
+    platform::supportLog(*site == SiteChoice::Primary    ? QStringLiteral("sito scelto: principale %1 (ha il file di configurazione)").arg(sites().primaryBaseUrl)
+                         : *site == SiteChoice::Fallback ? QStringLiteral("sito scelto: di riserva %1 (il principale non risponde o non ha il file)").arg(sites().fallbackBaseUrl)
+                                                         : QStringLiteral("nessun sito scelto: nessuno dei due ha il file di configurazione"));
     if (*site != SiteChoice::Primary) {
         BaseUrl = sites().fallbackBaseUrl;
         Label2->setText(sites().fallbackHost);
         if (*site == SiteChoice::None) {
             BaseUrl.clear();
-            platform::showMessage(QStringLiteral("Sito Velmar non raggiungibile"));
+            platform::showMessage(QStringLiteral("Sito Velmar non raggiungibile"), this);
         }
     }
 
@@ -214,7 +225,7 @@ void Form1::RunStartupSequence()
                                                                                          : QStringLiteral("LOCALAPPDATA");
     DataFolder = platform::environment().variable(variable) + folderSuffix;
     if (DataFolder == folderSuffix) {
-        platform::showMessage(QStringLiteral("Non è stato possibile creare la cartella per VelmarAssist"));
+        platform::showMessage(QStringLiteral("Non è stato possibile creare la cartella per VelmarAssist"), this);
         return;
     }
     if (!DirExists(DataFolder))
@@ -223,6 +234,7 @@ void Form1::RunStartupSequence()
     // killed earlier run left of its transfers goes.
     platform::restrictFolderToOwner(DataFolder);
     services::RemoveStaleTemporaries(DataFolder);
+    platform::setSupportLogFolder(DataFolder);
 
     // The configuration file must still be there; then fetch it, caption the buttons from it
     // and compare the launcher's version with the one it expects.
@@ -231,12 +243,14 @@ void Form1::RunStartupSequence()
     if (!stillThere)
         return;
     if (!*stillThere) {
-        platform::showMessage(QStringLiteral("File di configurazione non raggiungibile"));
+        platform::showMessage(QStringLiteral("File di configurazione non raggiungibile"), this);
         uxButtons_H4->setCaption(QStringLiteral("HELP"));
         uxButtons_H1->setCaption(QStringLiteral("SOS"));
         return;
     }
     FetchConfiguration(*progressSink_, [this] { return closed_; });
+    platform::supportLog(QStringLiteral("configurazione: %1 byte nella cartella dei dati")
+                             .arg(QFileInfo(IniPath()).size()));
     if (closed_)
         return;
 
@@ -254,5 +268,6 @@ void Form1::RunStartupSequence()
     if (configuration.value(QStringLiteral("velmarassist"), QStringLiteral("versione")) != ownVersion())
         platform::showMessage(QStringLiteral(
             "State usando una versione obsoleta del programma di assistenza. Vi preghiamo di scaricare dal nostro "
-            "sito la versione più aggiornata."));
+            "sito la versione più aggiornata."),
+            this);
 }

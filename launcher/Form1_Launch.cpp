@@ -91,7 +91,7 @@ void Form1::LaunchTool()
     // launcher request, write or start something outside the data folder, or overwrite the
     // configuration itself.
     if (!IsPlainFileName(ToolExe) || IsReservedFileName(ToolExe)) {
-        platform::showMessage(kNotOnServerMessage);
+        platform::showMessage(kNotOnServerMessage, this);
         return;
     }
     const QString localPath = LocalPath(ToolExe);
@@ -103,7 +103,7 @@ void Form1::LaunchTool()
     const QString expectedSha = configuration.value(section, QStringLiteral("sha256"));
     // A signed configuration authenticates each tool through its digest: none, no start.
     if (services::RequiredDigestMissing(expectedSha)) {
-        platform::showMessage(kToolNotIntactMessage);
+        platform::showMessage(kToolNotIntactMessage, this);
         return;
     }
 

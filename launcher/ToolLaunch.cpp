@@ -7,10 +7,12 @@
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
+#include "platform/SupportLog.h"
 #include "services/Authenticity.h"
 #include "services/Download.h"
 #include "services/SiteUrl.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
 
@@ -71,8 +73,12 @@ bool StartOrOpen(const QString& path, QWidget* owner)
         platform::setOwnerOnlyFile(path, false);
         started = platform::shell().open(handleOf(owner), QStringLiteral("open"), path, platform::SwShow);
     }
+    platform::supportLog(QStringLiteral("%1 %2: %3")
+                             .arg(platform::isNativeProgram(path) ? QStringLiteral("avvio") : QStringLiteral("apertura"),
+                                  QFileInfo(path).fileName(),
+                                  started ? QStringLiteral("riuscito") : QStringLiteral("rifiutato dal sistema")));
     if (!started)
-        platform::showMessage(kStartFailedMessage);
+        platform::showMessage(kStartFailedMessage, owner);
     return started;
 }
 
@@ -81,17 +87,17 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
     // Only a plain file name may come from the configuration: anything else could make the
     // launcher request, write or start something outside the data folder.
     if (!IsPlainFileName(fileName) || IsReservedFileName(fileName)) {
-        platform::showMessage(kNotOnServerMessage);
+        platform::showMessage(kNotOnServerMessage, window.window);
         return LaunchResult::NotOnServer;
     }
     // With a signed configuration only a tool whose digest it carries is fetched.
     if (services::RequiredDigestMissing(expectedSha256)) {
-        platform::showMessage(kToolNotIntactMessage);
+        platform::showMessage(kToolNotIntactMessage, window.window);
         return LaunchResult::NotIntact;
     }
     // Without a site there is no address to ask: a name alone must never become a host.
     if (BaseUrl.isEmpty()) {
-        platform::showMessage(kNoSiteMessage);
+        platform::showMessage(kNoSiteMessage, window.window);
         return LaunchResult::NoSite;
     }
     const QString url = services::FileUrl(BaseUrl, fileName);
@@ -101,7 +107,7 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
         onServer = HttpExists(url);
     }
     if (!onServer) {
-        platform::showMessage(kNotOnServerMessage);
+        platform::showMessage(kNotOnServerMessage, window.window);
         return LaunchResult::NotOnServer;
     }
 
@@ -126,13 +132,21 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
             return LaunchResult::Cancelled;
         outcome = download.Install(result);
     }
+    static const char* const kOutcomes[] = {"copia nuova", "copia precedente (download non riuscito)",
+                                            "non integro, scartato", "non riuscito, nessuna copia"};
+    platform::supportLog(QStringLiteral("download %1: %2, %3 byte, digest %4")
+                             .arg(fileName, QString::fromLatin1(kOutcomes[int(outcome)]))
+                             .arg(QFileInfo(localPath).size())
+                             .arg(expectedSha256.isEmpty() ? QStringLiteral("non richiesto")
+                                  : outcome == ToolDownload::Outcome::NotIntact ? QStringLiteral("diverso")
+                                                                                : QStringLiteral("corrispondente")));
 
     switch (outcome) {
     case ToolDownload::Outcome::NotIntact:
-        platform::showMessage(kToolNotIntactMessage);
+        platform::showMessage(kToolNotIntactMessage, owner);
         return LaunchResult::NotIntact;
     case ToolDownload::Outcome::Failed:
-        platform::showMessage(kDownloadFailedMessage);
+        platform::showMessage(kDownloadFailedMessage, owner);
         return LaunchResult::Failed;
     case ToolDownload::Outcome::Fresh:
     case ToolDownload::Outcome::Previous:

@@ -2,6 +2,8 @@
 #include "launcher/FirstExpose.h"
 #include "launcher/Form1.h"
 #include "platform/SingleInstance.h"
+#include "platform/SupportLog.h"
+#include "velmar_config.h"
 
 #include <QApplication>
 
@@ -28,6 +30,7 @@ int main(int argc, char** argv)
     startupprobe::UseSitesFromArguments(argc, argv);
 #endif
 
+    platform::supportLog(QStringLiteral("avvio di VelmarAssistenza4 ") + QString::fromUtf8(velmar::config::kPackageVersion));
     // One launcher at a time: a second start brings the running one to the front and ends.
     platform::SingleInstance instance(platform::SingleInstance::serverName());
     if (!instance.becomePrimary())
@@ -35,7 +38,10 @@ int main(int argc, char** argv)
 
     // The window first, then the start-up sequence over it: its messages show on the window.
     Form1 form;
-    QObject::connect(&instance, &platform::SingleInstance::activationRequested, &form, &Form1::BringToFront);
+    QObject::connect(&instance, &platform::SingleInstance::activationRequested, &form, [&form] {
+        platform::supportLog(QStringLiteral("un secondo avvio porta in primo piano questa finestra"));
+        form.BringToFront();
+    });
     form.show();
     launcher::RunOnceExposed(form, [&form] { form.Form_Load(); });
 #ifdef VELMAR_STARTUP_PROBE

@@ -54,14 +54,15 @@ file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog CONTENT "${velmar_h
 string(REGEX REPLACE "(^|\n)velmar-assistenza \\(" "\\1velmar-publish (" velmar_publish_history "${velmar_history}")
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/packaging/publish/changelog CONTENT "${velmar_publish_history}")
 
-set(velmar_changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+# A package whose version has a Debian revision calls its changelog changelog.Debian.gz.
+set(velmar_changelog ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz)
 set(velmar_manual ${CMAKE_BINARY_DIR}/packaging/VelmarAssistenza4.1.gz)
 velmar_gzip(${CMAKE_BINARY_DIR}/packaging/changelog ${velmar_changelog})
 velmar_gzip(${CMAKE_SOURCE_DIR}/packaging/VelmarAssistenza4.1 ${velmar_manual})
 set(velmar_install_data ${velmar_icon_files} ${velmar_changelog} ${velmar_manual})
 if(TARGET velmar-publish)
   set(velmar_publish_manual ${CMAKE_BINARY_DIR}/packaging/velmar-publish.1.gz)
-  set(velmar_publish_changelog ${CMAKE_BINARY_DIR}/packaging/publish/changelog.gz)
+  set(velmar_publish_changelog ${CMAKE_BINARY_DIR}/packaging/publish/changelog.Debian.gz)
   velmar_gzip(${CMAKE_SOURCE_DIR}/packaging/velmar-publish.1 ${velmar_publish_manual})
   velmar_gzip(${CMAKE_BINARY_DIR}/packaging/publish/changelog ${velmar_publish_changelog})
   list(APPEND velmar_install_data ${velmar_publish_manual} ${velmar_publish_changelog})

@@ -22,7 +22,7 @@ app=it.velmar.Assistenza
 expected=(
     /usr/bin/VelmarAssistenza4
     /usr/share/applications/$app.desktop
-    /usr/share/doc/velmar-assistenza/changelog.gz
+    /usr/share/doc/velmar-assistenza/changelog.Debian.gz
     /usr/share/doc/velmar-assistenza/copyright
     /usr/share/man/man1/VelmarAssistenza4.1.gz
     /usr/share/metainfo/$app.metainfo.xml
@@ -32,7 +32,7 @@ for size in "${icon_sizes[@]}"; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$app.png")
 done
 [ "$with_publish" = 1 ] && expected+=(/usr/bin/velmar-publish /usr/share/man/man1/velmar-publish.1.gz
-                                      /usr/share/doc/velmar-publish/changelog.gz
+                                      /usr/share/doc/velmar-publish/changelog.Debian.gz
                                       /usr/share/doc/velmar-publish/copyright)
 
 actual=$(cd "$root" && find . ! -type d | sed 's|^\.||' | LC_ALL=C sort)
@@ -73,11 +73,11 @@ metainfo=$usr/share/metainfo/$app.metainfo.xml
 grep -qx "Exec=VelmarAssistenza4" "$desktop" || fail "the desktop entry does not start VelmarAssistenza4"
 grep -qx "Icon=$app" "$desktop" || fail "the desktop entry does not name the icon $app"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metadata has no release $version"
-first=$(gzip -dc "$usr/share/doc/velmar-assistenza/changelog.gz" | head -n1)
+first=$(gzip -dc "$usr/share/doc/velmar-assistenza/changelog.Debian.gz" | head -n1)
 [[ $first == "velmar-assistenza ($package_version) "* ]] ||
     fail "the changelog starts with '$first', not with version $package_version"
 if [ "$with_publish" = 1 ]; then
-    first=$(gzip -dc "$usr/share/doc/velmar-publish/changelog.gz" | head -n1)
+    first=$(gzip -dc "$usr/share/doc/velmar-publish/changelog.Debian.gz" | head -n1)
     [[ $first == "velmar-publish ($package_version) "* ]] ||
         fail "velmar-publish's changelog starts with '$first', not with version $package_version"
 fi

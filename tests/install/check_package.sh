@@ -45,12 +45,12 @@ for package in "${packages[@]}"; do
         # The dependencies come from the binaries: Qt's widget library must be among them.
         [[ $(field Depends) == *libqt6widgets6* ]] || fail "Depends '$(field Depends)' lacks libqt6widgets6"
         wanted=(./usr/bin/VelmarAssistenza4 ./usr/share/applications/it.velmar.Assistenza.desktop
-                ./usr/share/doc/velmar-assistenza/copyright ./usr/share/doc/velmar-assistenza/changelog.gz)
+                ./usr/share/doc/velmar-assistenza/copyright ./usr/share/doc/velmar-assistenza/changelog.Debian.gz)
         ! grep -q 'velmar-publish' <<<"$contents" || fail "the customers' package holds velmar-publish"
         ;;
     velmar-publish)
         wanted=(./usr/bin/velmar-publish ./usr/share/man/man1/velmar-publish.1.gz
-                ./usr/share/doc/velmar-publish/copyright ./usr/share/doc/velmar-publish/changelog.gz)
+                ./usr/share/doc/velmar-publish/copyright ./usr/share/doc/velmar-publish/changelog.Debian.gz)
         ! grep -q 'VelmarAssistenza4' <<<"$contents" || fail "velmar-publish holds the launcher"
         ;;
     esac

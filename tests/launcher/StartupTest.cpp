@@ -9,6 +9,7 @@
 #include "launcher/Sites.h"
 #include "platform/Environment.h"
 #include "platform/Messages.h"
+#include "platform/SupportLog.h"
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
 
@@ -425,6 +426,62 @@ TEST_F(StartupTest, SitesAreAskedAtOnce)
     EXPECT_EQ(launcher::BaseUrl, primary.baseUrl());
     EXPECT_LT(clock.elapsed(), 2500);
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// The support log in the data folder tells what the start did: the site chosen and why, each
+// request with its outcome, each message shown; it holds no path of the customer's folders.
+TEST_F(StartupTest, SupportLogTellsWhatTheStartDid)
+{
+    struct Case {
+        const char* name;
+        bool primaryUp;
+        QStringList lines;  // each found in the log, in this order
+    } const cases[] = {
+        {"primary up", true, {"sito scelto: principale", "HEAD " + primary.url("velmarassist.ini") + ": 200",
+                              "configurazione: "}},
+        {"no site", false, {"nessun sito scelto", "messaggio: Sito Velmar non raggiungibile",
+                            "messaggio: File di configurazione non raggiungibile"}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(dataFolder() + "/velmarassist.log");
+        if (c.primaryUp)
+            primary.setFile("velmarassist.ini", ini("versione=4.0.0"));
+        else
+            primary.removeFile("velmarassist.ini");
+        load(primary.baseUrl(), TestHttpServer::deadBaseUrl());
+        const QString log = QString::fromStdString(readFile(dataFolder() + "/velmarassist.log"));
+        qsizetype at = 0;
+        for (const QString& line : c.lines) {
+            const qsizetype found = log.indexOf(line, at);
+            EXPECT_GE(found, 0) << c.name << ": no '" << line.toStdString() << "' after offset " << at << " in\n"
+                                << log.toStdString();
+            at = found < 0 ? at : found;
+        }
+        EXPECT_FALSE(log.contains(local.path())) << c.name;
+        sites.reset();
+    }
+}
+
+// Full, the log drops its older half at a line boundary and keeps the newest lines.
+TEST_F(StartupTest, SupportLogStaysBounded)
+{
+    ASSERT_TRUE(QDir(local.path()).mkpath("Velmarassist"));
+    const QString path = dataFolder() + "/velmarassist.log";
+    std::string filler;
+    for (int i = 0; filler.size() < size_t(platform::kSupportLogMaxBytes) - 40; ++i)
+        filler += "riga " + std::to_string(i) + " " + std::string(50, '.') + "\n";
+    ASSERT_TRUE(writeFile(path, filler));
+    platform::setSupportLogFolder(dataFolder());
+    platform::supportLog(QStringLiteral("ultima riga"));
+    platform::supportLog(QStringLiteral("ultimissima riga"));
+    const std::string log = readFile(path);
+    EXPECT_LE(log.size(), size_t(platform::kSupportLogMaxBytes));
+    EXPECT_GT(log.size(), size_t(platform::kSupportLogMaxBytes) / 3);
+    EXPECT_EQ(log.rfind("riga 0 ", 0), std::string::npos);   // the oldest lines went
+    EXPECT_EQ(log.substr(0, 5), "riga ");                     // from a whole line on
+    EXPECT_NE(log.find("ultima riga\n"), std::string::npos);
+    EXPECT_NE(log.find("ultimissima riga\n"), std::string::npos);
+    platform::setSupportLogFolder(QString());
 }
 
 TEST_F(StartupTest, DesignOfTheMainWindow)
