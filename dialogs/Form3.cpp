@@ -11,6 +11,7 @@
 #include "launcher/WindowDesign.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
+#include "services/Authenticity.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -141,8 +142,16 @@ void Form3::uxButtons_H4_Click()
     const LaunchWindow display{this, sink.get(), Label3, Shape1, Shape2, Label4};
     const QPointer<Form3> alive(this);
     ++transfersRunning;
-    // The digest comes from the configuration as it verifies now.
-    FetchAndOpen(display, exe, Configuration::Load().value(QString::number(row + 3), QStringLiteral("sha256")));
+    // The digest and size come from the configuration as it verifies now; one that has expired
+    // since the dialog was filled names nothing.
+    const Configuration configuration = Configuration::Load();
+    if (configuration.expired()) {
+        platform::showMessage(services::kNotAuthenticMessage);
+    } else {
+        const QString section = QString::number(row + 3);
+        FetchAndOpen(display, exe, configuration.value(section, QStringLiteral("sha256")),
+                     configuration.value(section, QStringLiteral("dimensione")));
+    }
     if (!alive)
         return;
     --transfersRunning;

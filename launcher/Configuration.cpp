@@ -3,6 +3,7 @@
 #include "launcher/LauncherState.h"
 #include "services/Authenticity.h"
 #include "services/IniText.h"
+#include "services/TrustState.h"
 
 namespace launcher {
 
@@ -15,6 +16,7 @@ Configuration Configuration::Load()
     const services::TrustedConfiguration trusted = services::LoadTrustedConfiguration(IniPath());
     if (trusted.status == services::ConfigurationStatus::Usable)
         configuration.index_.emplace(services::decodeIniText(trusted.bytes));
+    configuration.expired_ = trusted.status == services::ConfigurationStatus::Expired;
     return configuration;
 }
 
@@ -28,8 +30,12 @@ QString Configuration::value(const QString& section, const QString& key) const
 bool IsReservedFileName(const QString& fileName)
 {
     const QString configuration = QStringLiteral("velmarassist.ini");
-    return fileName.compare(configuration, Qt::CaseInsensitive) == 0 ||
-           fileName.compare(services::SignaturePathFor(configuration), Qt::CaseInsensitive) == 0;
+    for (const QString& reserved : {configuration, services::SignaturePathFor(configuration),
+                                    services::kFloorFileName, services::kKeysFileName}) {
+        if (fileName.compare(reserved, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace launcher

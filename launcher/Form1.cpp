@@ -84,9 +84,6 @@ QString Form1::ownVersion()
 
 namespace {
 
-// The configuration file is a few hundred bytes; a larger body is refused.
-constexpr int64_t kMaxIniBytes = 1024 * 1024;
-
 // Whether the site under baseUrl holds the file, asked off the user-interface thread while the
 // window's events run. Empty when the application is quitting.
 std::optional<bool> SiteHasFile(const QString& baseUrl, const QString& fileName)
@@ -131,51 +128,56 @@ private:
     const QString label3Text_;
 };
 
+// How fetching the configuration ended.
+enum class Refresh {
+    Done,          // fetched (and, with a key, installed or found unchanged)
+    Failed,        // the file or its pair could not be had or put in place: the local copy stays
+    NotAuthentic,  // refused, and the customer was told so
+};
+
 // Fetches the configuration. Without a public key it goes straight to its place in the data
-// folder, as it comes. With one, the file and then its signature go to temporary files beside
-// it, and the pair replaces the local pair only when it verifies; a pair that does not is
-// discarded with a message, and the last verified local pair stays in force.
-void FetchConfiguration(services::ProgressSink& sink, const std::function<bool()>& cancelled)
+// folder, as it comes. With one, the file and then its signature go to staged files beside it,
+// held open and locked until they are installed, and the pair replaces the local pair only when
+// it verifies; a pair that does not is discarded with a message, and the last verified local
+// pair stays in force.
+Refresh FetchConfiguration(services::ProgressSink& sink, const std::function<bool()>& cancelled)
 {
     using namespace launcher;
     services::TransferOptions options;
-    options.maxBytes = kMaxIniBytes;
+    options.maxBytes = services::kMaxConfigurationBytes;
     options.cancelled = cancelled;
     if (!services::SignatureRequired()) {
-        services::DownloadFile(services::FileUrl(BaseUrl, IniFileName), IniPath(), sink, options);
-        return;
+        return services::DownloadFile(services::FileUrl(BaseUrl, IniFileName), IniPath(), sink, options) ==
+                       services::TransferResult::Complete
+                   ? Refresh::Done
+                   : Refresh::Failed;
     }
-    const QString signatureName = services::SignaturePathFor(IniFileName);
-    const QString configurationTemp = services::CreateTemporaryBeside(IniPath());
-    const QString signatureTemp = services::CreateTemporaryBeside(IniPath());
-    if (configurationTemp.isEmpty() || signatureTemp.isEmpty()) {
-        // Nothing can be fetched: the local pair, if it verifies, is what the readers get.
-        QFile::remove(configurationTemp);
-        QFile::remove(signatureTemp);
-        return;
-    }
-    // A failed transfer of the file itself shows nothing, as without a key; a signature that
-    // cannot be had leaves the file unauthenticated. The two are staged only: the pair's
-    // installation syncs them before they take the pair's names.
+    // A failed transfer of the file itself shows no message of its own; a signature that cannot
+    // be had leaves the file unauthenticated. The two are staged only: the pair's installation
+    // syncs them before they take the pair's names.
     options.durable = false;
-    const auto get = [&](const QString& name, const QString& to) {
-        return services::DownloadFile(services::FileUrl(BaseUrl, name), to, sink, options) ==
+    services::StagedFile configuration, signature;
+    const auto get = [&](const QString& name, services::StagedFile& staged) {
+        return services::DownloadToStaging(services::FileUrl(BaseUrl, name), IniPath(), sink, options, staged) ==
                services::TransferResult::Complete;
     };
-    if (!get(IniFileName, configurationTemp)) {
-        QFile::remove(configurationTemp);
-        QFile::remove(signatureTemp);
-        return;
-    }
-    if (!get(signatureName, signatureTemp)) {
-        QFile::remove(configurationTemp);
-        QFile::remove(signatureTemp);
+    if (!get(IniFileName, configuration))
+        return Refresh::Failed;
+    if (!get(services::SignaturePathFor(IniFileName), signature)) {
         platform::showMessage(services::kNotAuthenticMessage);
-        return;
+        return Refresh::NotAuthentic;
     }
-    if (services::InstallDownloadedPair(configurationTemp, signatureTemp, IniPath()) ==
-        services::PairInstall::NotAuthentic)
+    // The staged files stay locked until the installation has renamed or removed them.
+    switch (services::InstallDownloadedPair(configuration.path(), signature.path(), IniPath())) {
+    case services::PairInstall::Installed:
+        return Refresh::Done;
+    case services::PairInstall::NotAuthentic:
         platform::showMessage(services::kNotAuthenticMessage);
+        return Refresh::NotAuthentic;
+    case services::PairInstall::Failed:
+        break;
+    }
+    return Refresh::Failed;
 }
 
 }  // namespace
@@ -248,7 +250,7 @@ void Form1::RunStartupSequence()
         uxButtons_H1->setCaption(QStringLiteral("SOS"));
         return;
     }
-    FetchConfiguration(*progressSink_, [this] { return closed_; });
+    const Refresh refresh = FetchConfiguration(*progressSink_, [this] { return closed_; });
     platform::supportLog(QStringLiteral("configurazione: %1 byte nella cartella dei dati")
                              .arg(QFileInfo(IniPath()).size()));
     if (closed_)
@@ -257,6 +259,9 @@ void Form1::RunStartupSequence()
     const Configuration configuration = Configuration::Load();
     if (!configuration.usable()) {
         // A signed configuration that no verified pair gives: the buttons keep their own names.
+        // A copy that has expired is not authentic either, and the customer hears it once.
+        if (configuration.expired() && refresh != Refresh::NotAuthentic)
+            platform::showMessage(services::kNotAuthenticMessage, this);
         uxButtons_H4->setCaption(QStringLiteral("HELP"));
         uxButtons_H1->setCaption(QStringLiteral("SOS"));
         return;
@@ -264,10 +269,15 @@ void Form1::RunStartupSequence()
     uxButtons_H4->setCaption(configuration.value(QStringLiteral("1"), QStringLiteral("nome")));
     uxButtons_H1->setCaption(configuration.value(QStringLiteral("2"), QStringLiteral("nome")));
 
-    // The last step: the launcher's own version against the one the firm expects.
+    // The launcher's own version against the one the firm expects.
     if (configuration.value(QStringLiteral("velmarassist"), QStringLiteral("versione")) != ownVersion())
         platform::showMessage(QStringLiteral(
             "State usando una versione obsoleta del programma di assistenza. Vi preghiamo di scaricare dal nostro "
             "sito la versione più aggiornata."),
             this);
+
+    // Last: with a signed configuration, a refresh that failed while the site answered is not
+    // passed over in silence; the buttons work with the last verified copy.
+    if (services::SignatureRequired() && refresh == Refresh::Failed)
+        platform::showMessage(kNotRefreshedNotice, this);
 }

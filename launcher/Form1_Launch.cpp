@@ -17,6 +17,7 @@
 #include "launcher/ToolTransfers.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
+#include "platform/OpenedFile.h"
 #include "platform/Shell.h"
 #include "services/Authenticity.h"
 #include "services/Versione.h"
@@ -86,6 +87,11 @@ void Form1::LaunchTool()
 
     const QString section = QString::number(ToolSection);
     const Configuration configuration = Configuration::Load();
+    // A signed configuration past its "scadenza" names no tool any more.
+    if (configuration.expired()) {
+        platform::showMessage(services::kNotAuthenticMessage, this);
+        return;
+    }
     ToolExe = configuration.value(section, QStringLiteral("eseguibile"));
     // Only a plain file name may come from the configuration: anything else could make the
     // launcher request, write or start something outside the data folder, or overwrite the
@@ -101,27 +107,35 @@ void Form1::LaunchTool()
     if (!lock.held())
         return;
     const QString expectedSha = configuration.value(section, QStringLiteral("sha256"));
-    // A signed configuration authenticates each tool through its digest: none, no start.
-    if (services::RequiredDigestMissing(expectedSha)) {
+    const QString expectedSize = configuration.value(section, QStringLiteral("dimensione"));
+    // A signed configuration authenticates each tool through its digest and size: none, no start.
+    if (services::RequiredDigestMissing(expectedSha, expectedSize)) {
         platform::showMessage(kToolNotIntactMessage, this);
         return;
     }
+    const qint64 size = services::ParseToolSize(expectedSize).value_or(-1);
 
-    // A local copy of the configured version (and digest, when one is configured) starts as it
-    // is, with or without a site. A link in its place is not a copy.
-    if (platform::regularFileExists(localPath)) {
-        const services::FileVersionRecord record = services::ReadFileVersion(localPath);
-        const QString expectedVersion = configuration.value(section, QStringLiteral("versione"));
-        if (record.FileVersion == expectedVersion
-            && (expectedSha.isEmpty() || MatchesSha256(localPath, expectedSha))) {
-            StartOrOpen(localPath, this);  // says so itself when the system refuses
+    // A local copy of the configured version (and digest and size, when configured) starts as it
+    // is, with or without a site; it is checked and started through one open handle. With a
+    // signed configuration the digest alone decides: the version is not asked at all. A link in
+    // its place is not a copy.
+    const platform::OpenedFile local = platform::OpenedFile::open(localPath);
+    if (local.isOpen()) {
+        const bool usable =
+            services::SignatureRequired()
+                ? services::OpenedFileMatches(local, expectedSha, size)
+                : services::ReadFileVersion(localPath).FileVersion ==
+                          configuration.value(section, QStringLiteral("versione")) &&
+                      services::OpenedFileMatches(local, expectedSha, size);
+        if (usable) {
+            StartOrOpen(local, this);  // says so itself when the system refuses
             return;
         }
     }
 
     // Otherwise a fresh copy from the site, with this window's busy display.
     const LaunchWindow display{this, progressSink_.get(), Label3, Shape1, Shape2, Label4};
-    FetchAndOpen(display, ToolExe, expectedSha);
+    FetchAndOpen(display, ToolExe, expectedSha, expectedSize);
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -1,56 +1,67 @@
 #include "launcher/ToolFile.h"
 
-#include "platform/Files.h"
-#include "services/TempFiles.h"
-
 #include <QFile>
+#include <QFileInfo>
 
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace launcher {
+namespace {
 
-ToolDownload::ToolDownload(QString localPath_, QString expectedSha256)
-    : localPath(std::move(localPath_)), expected(std::move(expectedSha256))
+// Makes a rename in folder durable; a folder that cannot be synced changes nothing of the outcome.
+void syncFolderOf(const QString& path)
 {
-    // Beside the tool so that installing it is a rename within one folder; under a temporary
-    // name of our own, so that it never meets a file the configuration names.
-    if (!expected.isEmpty())
-        stagingPath = services::CreateTemporaryBeside(localPath);
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
 }
 
-ToolDownload::~ToolDownload()
+}  // namespace
+
+ToolDownload::ToolDownload(QString localPath_, QString expectedSha256, qint64 expectedSize_)
+    : localPath(std::move(localPath_)), expected(std::move(expectedSha256)), expectedSize(expectedSize_)
 {
-    if (!stagingPath.isEmpty())
-        QFile::remove(stagingPath);
 }
+
+ToolDownload::~ToolDownload() = default;
 
 services::TransferResult ToolDownload::Run(const QString& url, services::ProgressSink& sink,
-                                           const services::TransferOptions& options)
+                                           services::TransferOptions options)
 {
-    if (!expected.isEmpty() && stagingPath.isEmpty())
-        return services::TransferResult::Failed;  // no room for the staging file
-    return services::DownloadFile(url, stagingPath.isEmpty() ? localPath : stagingPath, sink, options);
-}
-
-bool ToolDownload::usable(const QString& path) const
-{
-    return platform::regularFileExists(path) && (expected.isEmpty() || MatchesSha256(path, expected));
+    // A body announced with another length than the configured one is refused before a byte
+    // of it is written.
+    options.expectedBytes = expectedSize;
+    return services::DownloadToStaging(url, localPath, sink, options, staged);
 }
 
 ToolDownload::Outcome ToolDownload::Install(services::TransferResult result)
 {
-    if (result == services::TransferResult::Complete) {
-        if (expected.isEmpty())
-            return Outcome::Fresh;
-        if (!MatchesSha256(stagingPath, expected))
-            return Outcome::NotIntact;  // the destructor removes the staging file
+    if (result == services::TransferResult::Complete && staged.isOpen()) {
+        // Checked through a handle of its own on the staged file, which is what then starts.
+        platform::OpenedFile fresh = platform::OpenedFile::reopen(staged.descriptor(), staged.path());
+        if (!services::OpenedFileMatches(fresh, expected, expectedSize))
+            return Outcome::NotIntact;  // the staged file goes with the object
         // Replaces the previous copy in one step, so it stays whole if the move fails.
-        if (std::rename(QFile::encodeName(stagingPath).constData(), QFile::encodeName(localPath).constData()) == 0) {
-            stagingPath.clear();
+        if (staged.renameTo(localPath)) {
+            syncFolderOf(localPath);
+            fresh.setPath(localPath);
+            opened_ = std::move(fresh);
             return Outcome::Fresh;
         }
     }
-    return usable(localPath) ? Outcome::Previous : Outcome::Failed;
+    staged.discard();
+    // Another length than the signed one: not the file the configuration names.
+    if (result == services::TransferResult::LengthMismatch)
+        return Outcome::NotIntact;
+    platform::OpenedFile previous = platform::OpenedFile::open(localPath);
+    if (!services::OpenedFileMatches(previous, expected, expectedSize))
+        return Outcome::Failed;
+    opened_ = std::move(previous);
+    return Outcome::Previous;
 }
 
 }  // namespace launcher

@@ -5,6 +5,8 @@
 
 #include "services/Download.h"
 
+#include "platform/OpenedFile.h"
+#include "services/TempFiles.h"
 #include "services/ToolFileChecks.h"
 
 #include <QString>
@@ -20,36 +22,41 @@ using services::FileSha256;
 using services::IsPlainFileName;
 using services::MatchesSha256;
 
-// One transfer of a tool into the data folder. With no expected digest the body goes straight to
-// the local path (the download replaces the previous file only once the whole body arrived). With
-// one, it goes to a staging file of our own temporary name beside the local path, and Install()
-// moves it over the local path only when its digest matches. The staging file never outlives
-// the object.
+// One transfer of a tool into the data folder. The body goes to a staging file of our own
+// temporary name beside the local path, which stays open and locked from its creation to its
+// rename, so that no other instance removes it meanwhile. Install() checks the expected digest
+// and size (when configured) on an open handle of that file, moves it over the local path only
+// when they match, and keeps the handle: the file that was checked is the one that is started.
+// The staging file never outlives the object.
 class ToolDownload {
 public:
-    ToolDownload(QString localPath, QString expectedSha256);
+    // expectedSize: the configured "dimensione", or -1 when none is configured.
+    ToolDownload(QString localPath, QString expectedSha256, qint64 expectedSize = -1);
     ~ToolDownload();
     ToolDownload(const ToolDownload&) = delete;
     ToolDownload& operator=(const ToolDownload&) = delete;
 
     services::TransferResult Run(const QString& url, services::ProgressSink& sink,
-                                 const services::TransferOptions& options);
+                                 services::TransferOptions options);
 
     // What may be opened after a transfer that was not cancelled.
     enum class Outcome {
         Fresh,      // the fresh copy, now at the local path
-        Previous,   // the transfer failed; the earlier copy (matching the digest, if one is set) stays
-        NotIntact,  // the fresh copy does not match the digest: removed, the earlier copy kept
+        Previous,   // the transfer failed; the earlier copy (matching the digest and size, if set) stays
+        NotIntact,  // the fresh copy does not match the digest or size: removed, the earlier copy kept
         Failed,     // the transfer failed and no usable copy is there
     };
     Outcome Install(services::TransferResult result);
 
-private:
-    bool usable(const QString& path) const;
+    // After Fresh or Previous: the checked copy, held open, under the local path.
+    platform::OpenedFile& opened() { return opened_; }
 
+private:
     QString localPath;
     QString expected;
-    QString stagingPath;
+    qint64 expectedSize;
+    services::StagedFile staged;
+    platform::OpenedFile opened_;
 };
 
 }  // namespace launcher

@@ -6,6 +6,7 @@
 #include "launcher/ToolTransfers.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
+#include "platform/OpenedFile.h"
 #include "platform/Shell.h"
 #include "platform/SupportLog.h"
 #include "services/Authenticity.h"
@@ -61,28 +62,33 @@ void StopTransfersOf(const QWidget* window)
     }
 }
 
-bool StartOrOpen(const QString& path, QWidget* owner)
+bool StartOrOpen(const platform::OpenedFile& file, QWidget* owner)
 {
     bool started = false;
-    if (platform::isNativeProgram(path)) {
-        platform::setOwnerOnlyFile(path, true);
-        started = platform::shell().startProgram(path, {});
+    const bool program = file.isOpen() && file.isNativeProgram();
+    if (!file.isOpen()) {
+        started = false;
+    } else if (program) {
+        file.setOwnerOnlyMode(true);
+        started = platform::shell().startOpenedProgram(file, {});
     } else {
         // As the desktop would: a file that is not a program of this system is opened with the
-        // application for its type, never run, so it carries no execute right either.
-        platform::setOwnerOnlyFile(path, false);
-        started = platform::shell().open(handleOf(owner), QStringLiteral("open"), path, platform::SwShow);
+        // application for its type, never run, so it carries no execute right either. The opener
+        // reads it by its name, so it is made read-only after the check and before it is handed over.
+        file.setOwnerOnlyMode(false);
+        started = platform::shell().open(handleOf(owner), QStringLiteral("open"), file.path(), platform::SwShow);
     }
     platform::supportLog(QStringLiteral("%1 %2: %3")
-                             .arg(platform::isNativeProgram(path) ? QStringLiteral("avvio") : QStringLiteral("apertura"),
-                                  QFileInfo(path).fileName(),
+                             .arg(program ? QStringLiteral("avvio") : QStringLiteral("apertura"),
+                                  QFileInfo(file.path()).fileName(),
                                   started ? QStringLiteral("riuscito") : QStringLiteral("rifiutato dal sistema")));
     if (!started)
         platform::showMessage(kStartFailedMessage, owner);
     return started;
 }
 
-LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, const QString& expectedSha256)
+LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, const QString& expectedSha256,
+                          const QString& expectedSize)
 {
     // Only a plain file name may come from the configuration: anything else could make the
     // launcher request, write or start something outside the data folder.
@@ -91,7 +97,7 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
         return LaunchResult::NotOnServer;
     }
     // With a signed configuration only a tool whose digest it carries is fetched.
-    if (services::RequiredDigestMissing(expectedSha256)) {
+    if (services::RequiredDigestMissing(expectedSha256, expectedSize)) {
         platform::showMessage(kToolNotIntactMessage, window.window);
         return LaunchResult::NotIntact;
     }
@@ -116,10 +122,11 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
     const auto windowGone = [&owner, &window] { return window.window != nullptr && owner.isNull(); };
     const QString localPath = LocalPath(fileName);
     ToolDownload::Outcome outcome;
+    platform::OpenedFile opened;
     {
         ToolTransferScope transfer;
         TransferRegistration registration(window.window);
-        ToolDownload download(localPath, expectedSha256);
+        ToolDownload download(localPath, expectedSha256, services::ParseToolSize(expectedSize).value_or(-1));
         services::TransferResult result;
         {
             BusyDisplay busy(window.label3, window.shape1, window.shape2, window.label4);
@@ -131,6 +138,7 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
         if (result == services::TransferResult::Cancelled || registration.entry.stopped || windowGone())
             return LaunchResult::Cancelled;
         outcome = download.Install(result);
+        opened = std::move(download.opened());
     }
     static const char* const kOutcomes[] = {"copia nuova", "copia precedente (download non riuscito)",
                                             "non integro, scartato", "non riuscito, nessuna copia"};
@@ -152,7 +160,7 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
     case ToolDownload::Outcome::Previous:
         break;
     }
-    return StartOrOpen(localPath, owner) ? LaunchResult::Started : LaunchResult::NotStarted;
+    return StartOrOpen(opened, owner) ? LaunchResult::Started : LaunchResult::NotStarted;
 }
 
 }  // namespace launcher

@@ -9,6 +9,9 @@
 
 class QWidget;
 
+namespace platform {
+class OpenedFile;
+}
 namespace services {
 class ProgressSink;
 }
@@ -41,17 +44,20 @@ enum class LaunchResult {
 };
 
 // Fetches fileName from the site (BaseUrl) into the data folder and starts or opens it. With
-// expectedSha256 set, only a copy with that digest is installed or opened. When the transfer
-// fails, an earlier copy is opened if there is one (and it matches the digest). Messages are
-// shown here; the result tells the caller how it ended.
-LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, const QString& expectedSha256);
+// expectedSha256 set, only a copy with that digest is installed or opened; with expectedSize
+// (the configured "dimensione") set, only one of that many bytes, and a server announcing another
+// length is refused before anything is written. When the transfer fails, an earlier copy is
+// opened if there is one (and it matches). Messages are shown here; the result tells the caller
+// how it ended.
+LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, const QString& expectedSha256,
+                          const QString& expectedSize = QString());
 
-// Starts the file at path directly when it is a program of this system (an ELF file or a "#!"
-// script), runnable by its owner alone; anything else (a document, a Windows program, an
-// archive) is made not runnable and handed to the desktop's opener, owned by owner. When the
-// system refuses, it says so ("Non è stato possibile avviare il programma di assistenza") and
-// answers false: no launch ends without a word.
-bool StartOrOpen(const QString& path, QWidget* owner);
+// Starts the open file directly, from that open file, when it is a program of this system (an
+// ELF file or a "#!" script), runnable by its owner alone; anything else (a document, a Windows
+// program, an archive) is made read-only for its owner alone and handed by its name to the
+// desktop's opener, owned by owner. When the system refuses, it says so ("Non è stato possibile
+// avviare il programma di assistenza") and answers false: no launch ends without a word.
+bool StartOrOpen(const platform::OpenedFile& file, QWidget* owner);
 
 // Stops the transfers running for window. Each window calls it when it closes.
 void StopTransfersOf(const QWidget* window);

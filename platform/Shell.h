@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class OpenedFile;
+
 // Show commands of the original shell calls.
 enum ShowCommand : int { SwShowNormal = 1, SwShow = 5 };
 
@@ -25,6 +27,9 @@ public:
     virtual ~ShellService() = default;
     // Starts a program file directly with a normal window that receives the focus.
     virtual bool startProgram(const QString& path, const QStringList& arguments) = 0;
+    // Starts the program held open in file from that open file, so that whatever is put at its
+    // name after the caller checked it is never what starts. The default starts it by its path.
+    virtual bool startOpenedProgram(const OpenedFile& file, const QStringList& arguments);
     // Opens a file or URL with the desktop's opener: a URL in the browser, a file with the
     // application the desktop associates with its type. It never starts a program file
     // itself (see startProgram). The result may be ignored.

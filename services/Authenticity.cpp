@@ -1,7 +1,9 @@
 #include "services/Authenticity.h"
 
+#include "services/Download.h"
 #include "services/IniIndex.h"
 #include "services/ToolFileChecks.h"
+#include "services/TrustState.h"
 
 #include "velmar_config.h"
 
@@ -13,14 +15,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace services {
 namespace {
 
-// A configuration file is a few kilobytes and a signature file 89 bytes: anything much larger
-// is refused unread.
-constexpr qint64 kMaxConfigurationBytes = 4 * 1024 * 1024;
+// A configuration file is a few kilobytes and a signature file 89 bytes: anything larger than
+// the shared limit is refused unread.
 constexpr qint64 kMaxSignatureFileBytes = 1024;
 constexpr int kMaxSerieDigits = 18;  // always fits a qint64
 
@@ -100,18 +103,20 @@ bool renameOver(const QString& from, const QString& to)
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// The verified bytes of a pair, or nullopt: signature over exactly these bytes, serie well formed.
-std::optional<QByteArray> verifiedPair(const QString& configurationPath, const QString& signaturePath,
-                                       const QByteArray& publicKey)
+// The checked configuration of a pair on disk, or nullopt.
+std::optional<CheckedConfiguration> checkedPair(const QString& configurationPath, const QString& signaturePath,
+                                                const std::vector<QByteArray>& keys)
 {
     const std::optional<QByteArray> configuration = readSmallFile(configurationPath, kMaxConfigurationBytes);
     const std::optional<QByteArray> signature = readSmallFile(signaturePath, kMaxSignatureFileBytes);
     if (!configuration || !signature)
         return std::nullopt;
-    if (!VerifyDetached(*configuration, *signature, publicKey) || !SerieOf(*configuration))
-        return std::nullopt;
-    return configuration;
+    return CheckConfiguration(*configuration, *signature, keys);
 }
+
+QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+
+bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 
 }  // namespace
 
@@ -191,6 +196,70 @@ std::optional<qint64> SerieOf(const QByteArray& configuration)
     return value;
 }
 
+std::optional<QDateTime> ParseExpiry(QStringView text)
+{
+    // Exactly "YYYY-MM-DDTHH:MM:SSZ": every other character a digit.
+    static constexpr char16_t kShape[] = u"0000-00-00T00:00:00Z";
+    if (text.size() != qsizetype(std::size(kShape) - 1))
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (kShape[i] == u'0' ? !isDigit(text[i]) : text[i] != QChar(kShape[i]))
+            return std::nullopt;
+    }
+    const auto number = [&](qsizetype from, qsizetype length) { return text.mid(from, length).toInt(); };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QString ExpiryText(const QDateTime& at) { return at.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")); }
+
+std::optional<QDateTime> ExpiryOf(const QByteArray& configuration)
+{
+    const QString text = ReadIniText(configuration, u"velmarassist", u"scadenza");
+    if (text.isEmpty())
+        return QDateTime();
+    return ParseExpiry(text);
+}
+
+std::optional<QByteArray> AnnouncedKeyOf(const QByteArray& configuration)
+{
+    const QString text = ReadIniText(configuration, u"velmarassist", u"chiave_successiva");
+    if (text.isEmpty())
+        return QByteArray();
+    QByteArray key = DecodePublicKey(text);
+    if (key.isEmpty())
+        return std::nullopt;
+    return key;
+}
+
+std::optional<CheckedConfiguration> CheckConfiguration(const QByteArray& configuration,
+                                                       QByteArrayView signatureFileBytes,
+                                                       const std::vector<QByteArray>& keys)
+{
+    CheckedConfiguration checked;
+    for (const QByteArray& key : keys) {
+        if (VerifyDetached(configuration, signatureFileBytes, key)) {
+            checked.signer = key;
+            break;
+        }
+    }
+    if (checked.signer.isEmpty())
+        return std::nullopt;
+    const std::optional<qint64> serie = SerieOf(configuration);
+    const std::optional<QDateTime> expiry = ExpiryOf(configuration);
+    const std::optional<QByteArray> announced = AnnouncedKeyOf(configuration);
+    if (!serie || !expiry || !announced)
+        return std::nullopt;
+    checked.bytes = configuration;
+    checked.serie = *serie;
+    checked.expiry = *expiry;
+    checked.announced = *announced;
+    return checked;
+}
+
 TrustedConfiguration LoadTrustedConfiguration(const QString& configurationPath)
 {
     if (!QFileInfo::exists(configurationPath))
@@ -201,11 +270,15 @@ TrustedConfiguration LoadTrustedConfiguration(const QString& configurationPath)
             return {ConfigurationStatus::Missing, {}};
         return {ConfigurationStatus::Usable, std::move(*bytes)};
     }
-    std::optional<QByteArray> bytes =
-        verifiedPair(configurationPath, SignaturePathFor(configurationPath), ConfiguredPublicKey());
-    if (!bytes)
+    const QByteArray buildKey = ConfiguredPublicKey();
+    const TrustState state = LoadTrustState(folderOf(configurationPath), buildKey);
+    std::optional<CheckedConfiguration> checked =
+        checkedPair(configurationPath, SignaturePathFor(configurationPath), state.acceptedKeys());
+    if (!checked)
         return {ConfigurationStatus::NotAuthentic, {}};
-    return {ConfigurationStatus::Usable, std::move(*bytes)};
+    if (checked->expiredAt(QDateTime::currentDateTimeUtc()))
+        return {ConfigurationStatus::Expired, {}};
+    return {ConfigurationStatus::Usable, std::move(checked->bytes)};
 }
 
 PairInstall InstallDownloadedPair(const QString& downloadedConfiguration, const QString& downloadedSignature,
@@ -226,19 +299,28 @@ PairInstall InstallDownloadedPair(const QString& downloadedConfiguration, const 
 
     if (!SignatureRequired())
         return PairInstall::NotAuthentic;
-    const QByteArray key = ConfiguredPublicKey();
-    const std::optional<QByteArray> candidate = verifiedPair(downloadedConfiguration, downloadedSignature, key);
-    if (!candidate)
+    const QByteArray buildKey = ConfiguredPublicKey();
+    const QString folder = folderOf(configurationPath);
+    const TrustState state = LoadTrustState(folder, buildKey);
+    const std::optional<CheckedConfiguration> candidate =
+        checkedPair(downloadedConfiguration, downloadedSignature, state.acceptedKeys());
+    if (!candidate || candidate->expiredAt(QDateTime::currentDateTimeUtc()))
         return PairInstall::NotAuthentic;
 
-    // A local pair that does not verify sets no floor: it is never used anyway.
-    const std::optional<QByteArray> local =
-        verifiedPair(configurationPath, SignaturePathFor(configurationPath), key);
-    if (local && *SerieOf(*candidate) < *SerieOf(*local))
+    // The floor: the highest serie accepted before (kept in its own file, so that a lost or
+    // broken pair does not lower it), the build setting, and a local pair that verifies (a data
+    // folder from before the floor file existed).
+    const std::optional<CheckedConfiguration> local =
+        checkedPair(configurationPath, SignaturePathFor(configurationPath), state.acceptedKeys());
+    const qint64 floor = std::max(state.floor, local ? local->serie : qint64(0));
+    if (candidate->serie < floor)
         return PairInstall::NotAuthentic;
+    // Raised before the pair moves, so that no crash leaves a newer pair above the floor.
+    if (!StoreTrustState(folder, buildKey, state.afterAccepting(candidate->serie, candidate->signer, candidate->announced)))
+        return PairInstall::Failed;
     // The same configuration again (what nearly every start fetches): the local pair already
     // verifies for exactly these bytes, so it stays as it is, without syncs or renames.
-    if (local && *local == *candidate)
+    if (local && local->bytes == candidate->bytes)
         return PairInstall::Installed;
 
     if (!syncFile(downloadedConfiguration) || !syncFile(downloadedSignature))
@@ -255,9 +337,29 @@ PairInstall InstallDownloadedPair(const QString& downloadedConfiguration, const 
     return PairInstall::Installed;
 }
 
-bool RequiredDigestMissing(const QString& sha256)
+std::optional<qint64> ParseToolSize(QStringView dimensione)
 {
-    return SignatureRequired() && !IsWellFormedSha256(sha256);
+    if (dimensione.isEmpty())
+        return -1;
+    if (dimensione.size() > 10)
+        return std::nullopt;
+    qint64 size = 0;
+    for (const QChar c : dimensione) {
+        if (!isDigit(c))
+            return std::nullopt;
+        size = size * 10 + (c.unicode() - u'0');
+    }
+    if (size > kMaxTransferBytes)
+        return std::nullopt;
+    return size;
+}
+
+bool RequiredDigestMissing(const QString& sha256, const QString& dimensione)
+{
+    const std::optional<qint64> size = ParseToolSize(dimensione);
+    if (!size)
+        return true;  // a mistyped size never lets a tool through unchecked
+    return SignatureRequired() && (!IsWellFormedSha256(sha256) || *size < 0);
 }
 
 }  // namespace services

@@ -66,20 +66,9 @@ private:
 class TemporaryFile {
 public:
     explicit TemporaryFile(const QString& destination)
-        : destination_(QFile::encodeName(destination)), folder_(QFile::encodeName(QFileInfo(destination).path()))
+        : destination_(QFile::encodeName(destination)), folder_(QFile::encodeName(QFileInfo(destination).path())),
+          staged_(destination), fd_(staged_.descriptor())
     {
-        QString path;
-        fd_ = OpenTemporaryBeside(destination, &path);
-        if (fd_ >= 0)
-            path_ = QFile::encodeName(path);
-    }
-
-    ~TemporaryFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!path_.isEmpty())
-            ::unlink(path_.constData());
     }
 
     TemporaryFile(const TemporaryFile&) = delete;
@@ -113,12 +102,10 @@ public:
         if (sameAsDestination())
             return true;  // the destructor removes the temporary file, which never held a byte on disk
         const bool written = flush() && (!durable || ::fsync(fd_) == 0);
-        const bool renamed = written && std::rename(path_.constData(), destination_.constData()) == 0;
-        ::close(fd_);  // nothing is left to write: the data is already written
-        fd_ = -1;
-        if (!renamed)
+        // Renamed while still open and locked; closed once it carries its final name.
+        if (!written || !staged_.renameTo(QFile::decodeName(destination_)))
             return false;
-        path_.clear();
+        fd_ = -1;
         if (!durable)
             return true;
         const int folder = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -126,6 +113,17 @@ public:
             ::fsync(folder);
             ::close(folder);
         }
+        return true;
+    }
+
+    // Leaves the complete body in the staged file, still open and locked, and hands it to the
+    // caller instead of moving it over the destination. False when it could not be completed.
+    bool release(bool durable, StagedFile& out)
+    {
+        if (!flush() || (durable && ::fsync(fd_) != 0))
+            return false;
+        out = std::move(staged_);
+        fd_ = -1;
         return true;
     }
 
@@ -184,8 +182,8 @@ private:
 
     QByteArray destination_;
     QByteArray folder_;
-    QByteArray path_;
-    int fd_ = -1;
+    StagedFile staged_;
+    int fd_ = -1;  // staged_'s descriptor while this object writes it
     std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     size_t used_ = 0;
     bool flushed_ = false;  // part of the body has gone to the file: the buffer no longer holds all of it
@@ -264,6 +262,9 @@ private:
     std::chrono::nanoseconds lastDispatch_ = -kDispatchInterval;  // the first pass always asks the dispatcher
 };
 
+TransferResult transfer(const QString& url, const QString& destination, ProgressSink& sink,
+                        const TransferOptions& options, StagedFile* keep);
+
 }  // namespace
 
 int QueryContentLength(const QString& url)
@@ -283,6 +284,23 @@ void DownloadFile(const QString& url, const QString& destination, ProgressSink& 
 TransferResult DownloadFile(const QString& url, const QString& destination, ProgressSink& sink,
                             const TransferOptions& options)
 {
+    return transfer(url, destination, sink, options, nullptr);
+}
+
+TransferResult DownloadToStaging(const QString& url, const QString& destination, ProgressSink& sink,
+                                 const TransferOptions& options, StagedFile& staged)
+{
+    staged.discard();
+    return transfer(url, destination, sink, options, &staged);
+}
+
+namespace {
+
+// The transfer itself: into a staged file beside destination, which then replaces destination
+// or, with keep set, is handed to the caller.
+TransferResult transfer(const QString& url, const QString& destination, ProgressSink& sink,
+                        const TransferOptions& options, StagedFile* keep)
+{
     EventPass pass(options);
     const std::string address = url.toStdString();
     // The length query lets events run while it waits, like the body, and can be stopped too.
@@ -290,8 +308,10 @@ TransferResult DownloadFile(const QString& url, const QString& destination, Prog
     if (pass.cancelled())
         return TransferResult::Cancelled;
     // The length is kept as a 32-bit number; a larger one cannot be had.
-    if (length < 0 || length > std::numeric_limits<int>::max() || (options.maxBytes >= 0 && length > options.maxBytes))
+    if (length < 0 || length > kMaxTransferBytes || (options.maxBytes >= 0 && length > options.maxBytes))
         return TransferResult::Failed;
+    if (options.expectedBytes >= 0 && length != options.expectedBytes)
+        return TransferResult::LengthMismatch;
     const int announced = static_cast<int>(length);
 
     DestinationClaim claim(QFileInfo(destination).absoluteFilePath());
@@ -334,7 +354,11 @@ TransferResult DownloadFile(const QString& url, const QString& destination, Prog
             break;
     }
     body.close();
+    if (keep)
+        return file.release(options.durable, *keep) ? TransferResult::Complete : TransferResult::Failed;
     return file.commit(options.durable) ? TransferResult::Complete : TransferResult::Failed;
 }
+
+}  // namespace
 
 }  // namespace services

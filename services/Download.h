@@ -7,12 +7,18 @@
 // body must announce the length that the length query announced and is never taken past it;
 // the destination is replaced only by a complete body that is already on disk.
 
+#include "services/TempFiles.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 namespace services {
+
+// The largest body a transfer takes: lengths are kept as 32-bit numbers.
+inline constexpr int64_t kMaxTransferBytes = std::numeric_limits<int>::max();
 
 // The progress display of the window that starts a transfer: its bar and percentage label.
 class ProgressSink {
@@ -27,7 +33,9 @@ public:
 int QueryContentLength(const QString& url);
 
 // How a transfer ended. The destination is replaced only when it is Complete.
-enum class TransferResult { Complete, Failed, Cancelled };
+// LengthMismatch: the server announced another length than TransferOptions::expectedBytes, and
+// nothing was written.
+enum class TransferResult { Complete, Failed, Cancelled, LengthMismatch };
 
 struct TransferOptions {
     // A body announced longer than this many bytes fails before it is requested; -1: no limit
@@ -41,6 +49,9 @@ struct TransferOptions {
     // folder synced). A caller that only stages the file and makes its own copy durable later
     // (the signed configuration's pair) turns it off: the file is still complete or absent.
     bool durable = true;
+    // The exact length the body must have (a signed "dimensione"); a server that announces any
+    // other length fails before anything is written; -1: any length.
+    int64_t expectedBytes = -1;
 };
 
 // A plain GET for the length, then the body through a cache-bypassing GET into a temporary file
@@ -49,5 +60,11 @@ struct TransferOptions {
 TransferResult DownloadFile(const QString& url, const QString& destination, ProgressSink& sink,
                             const TransferOptions& options);
 void DownloadFile(const QString& url, const QString& destination, ProgressSink& sink);
+
+// The same transfer, except that the complete body is not moved over destination: it is left in
+// staged, a temporary file beside destination that stays open and locked, for the caller to
+// check and move into place (StagedFile::renameTo) or drop. staged is empty unless Complete.
+TransferResult DownloadToStaging(const QString& url, const QString& destination, ProgressSink& sink,
+                                 const TransferOptions& options, StagedFile& staged);
 
 }  // namespace services

@@ -84,3 +84,31 @@ QByteArray WithIniValue(const QByteArray& bytes, const QString& section, const Q
 }
 
 }  // namespace services
+
+namespace services {
+
+QByteArray WithoutIniKey(const QByteArray& bytes, const QString& section, const QString& key)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    bool inSection = false;
+    bool seenSection = false;
+    for (qsizetype i = 0; i < lines.size();) {
+        const QString decoded = decodeIniText(lines[i]);
+        IniLine line;
+        ReadIniLine(decoded, 0, line);
+        if (line.kind == IniLine::Header) {
+            if (seenSection)
+                break;  // the reader looks only at the first section of the name
+            inSection = line.name.compare(section, Qt::CaseInsensitive) == 0;
+            seenSection = inSection;
+        } else if (inSection && line.kind == IniLine::Entry && !isComment(line) &&
+                   line.name.compare(key, Qt::CaseInsensitive) == 0) {
+            lines.removeAt(i);  // every line of the key, so that no later one takes its place
+            continue;
+        }
+        ++i;
+    }
+    return lines.join('\n');
+}
+
+}  // namespace services

@@ -38,4 +38,8 @@ IniListing ListIni(QByteArrayView bytes);
 // is added at the end. Every other line is kept byte for byte.
 QByteArray WithIniValue(const QByteArray& bytes, const QString& section, const QString& key, const QString& value);
 
+// The text without any line of key in the first section of that name; every other line is kept
+// byte for byte.
+QByteArray WithoutIniKey(const QByteArray& bytes, const QString& section, const QString& key);
+
 }  // namespace services

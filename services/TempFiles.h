@@ -3,6 +3,7 @@
 // their destination under names of our own ("." + "velmar-dl-" + random), so that they can never
 // collide with a file the configuration names and can be recognised after a killed run.
 
+#include <QByteArrayView>
 #include <QString>
 
 namespace services {
@@ -17,6 +18,41 @@ QString CreateTemporaryBeside(const QString& destination);
 // The same, handing over the file open for writing (close-on-exec) and locked for as long as it
 // stays open: the descriptor, or -1 when the file cannot be made. *path receives its path.
 int OpenTemporaryBeside(const QString& destination, QString* path);
+
+// A temporary file of ours beside a destination, open for writing and locked for as long as the
+// object lives, so that no other instance takes it for a leftover of a killed run while it is
+// filled, checked and moved into place. The file is removed when the object goes, unless it was
+// renamed to its destination first.
+class StagedFile {
+public:
+    StagedFile() = default;
+    explicit StagedFile(const QString& destination);
+    ~StagedFile();
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int descriptor() const { return fd_; }
+    const QString& path() const { return path_; }
+
+    // Moves the file over destination while the lock is still held, then closes it; false (and
+    // the file kept) when the rename fails.
+    bool renameTo(const QString& destination);
+    // Closes and removes the file now.
+    void discard();
+
+private:
+    int fd_ = -1;
+    QString path_;
+};
+
+// Replaces path with bytes through a temporary file beside it that is written, synced, given
+// mode and renamed over it, after which the folder is synced: the file holds the old bytes or
+// the new ones, never a part. False when any step fails, and when path is a symbolic link or
+// anything but a regular file (nothing is written through a link).
+bool ReplaceFileDurably(const QString& path, QByteArrayView bytes, int mode);
 
 // Removes the temporary files of earlier runs directly inside folder: only regular files
 // carrying our prefix that no open descriptor holds locked; links are not followed.

@@ -1,5 +1,7 @@
 #include "services/ToolFileChecks.h"
 
+#include "platform/OpenedFile.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 
@@ -48,6 +50,26 @@ bool MatchesSha256(const QString& path, const QString& expected)
         return false;
     const QString actual = FileSha256(path);
     return !actual.isEmpty() && actual.compare(expected, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace services
+
+namespace services {
+
+bool OpenedFileMatches(const platform::OpenedFile& file, const QString& expectedSha256, qint64 expectedSize)
+{
+    if (!file.isOpen())
+        return false;
+    if (expectedSize >= 0 && file.size() != expectedSize)
+        return false;
+    if (expectedSha256.isEmpty())
+        return true;
+    if (!IsWellFormedSha256(expectedSha256))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.read([&hash](QByteArrayView piece) { hash.addData(piece); }))
+        return false;
+    return QString::fromLatin1(hash.result().toHex()).compare(expectedSha256, Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace services

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringView>
 
+namespace platform {
+class OpenedFile;
+}
+
 namespace services {
 
 // True when name is a plain file name that stays inside the data folder and directly under the
@@ -23,5 +27,10 @@ QString FileSha256(const QString& path);
 // True when the file's digest equals expected (64 hexadecimal digits, either case). A malformed
 // expected value matches nothing, so a mistyped key never lets a copy start unchecked.
 bool MatchesSha256(const QString& path, const QString& expected);
+
+// The same checks on a file held open, which is then the file that gets used: its digest must
+// equal expectedSha256 when that is given, and its size equal expectedSize when that is not
+// negative. With neither given, any open file passes.
+bool OpenedFileMatches(const platform::OpenedFile& file, const QString& expectedSha256, qint64 expectedSize);
 
 }  // namespace services

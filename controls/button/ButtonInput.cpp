@@ -465,7 +465,7 @@ void uxButtons_H::EnsureInputSetUp()
     inputSetUp = true;
     // Moves without a button held start the hover, so every move must arrive.
     setMouseTracking(true);
-    connect(this, &uxButtons_H::PropertyChanged, this, [this](const QString& key) {
+    connect(this, &uxButtons_H::propertyChanged, this, [this](const QString& key) {
         if (key == QLatin1String("Caption"))
             UpdateAccessKeyShortcut();
     });

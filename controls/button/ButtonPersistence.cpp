@@ -8,6 +8,7 @@
 #include "controls/button/WindowHandles.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
 
 using namespace ux;
 
@@ -97,6 +98,8 @@ bool uxButtons_H::ReadProperties(const PropertyBag& bag)
     RecordContainer();
     containerBackColor = TranslateColor(ambientBackColor);
     DelayDrawing(true);
+    // Values are stored without their setters: tell property watchers, however loading ends.
+    const auto notifyWatchers = qScopeGuard([this] { NotifyAllProperties(); });
 
     // Keys in the order they are read; the first one that cannot be read ends loading.
     if (!readable(bag, "Caption", {BagKind::String}))
@@ -207,4 +210,6 @@ void uxButtons_H::WriteProperties(PropertyBag& bag) const
     bag.WriteColour("cBack", static_cast<quint32>(backColor), std::nullopt);
     bag.WriteShort("mPointer", hostMousePointer, 0);
     bag.WritePicture("mIcon", toStored(hostMouseIcon));
+    // Everything is saved: nothing has changed since.
+    changedKeys.clear();
 }

@@ -12,10 +12,10 @@
 
 namespace ux {
 
-// A colour in OLE form: negative values name a system colour by their low byte, others are
-// plain RGB with red in the low byte.
+/// A colour in OLE form: negative values name a system colour by their low byte, others are
+/// plain RGB with red in the low byte.
 using OleColor = qint32;
-// A plain RGB value, red in the low byte.
+/// A plain RGB value, red in the low byte.
 using RgbValue = qint32;
 
 inline constexpr OleColor kSysButtonFace = static_cast<OleColor>(0x8000000Fu);
@@ -90,7 +90,7 @@ enum CustomClick : int {
 
 enum FontStyle : int { FontBold = 2, FontItalic = 4, FontUnderline = 8 };
 
-// Bits of stateFlags.
+/// Bits of stateFlags.
 enum StateFlag : quint16 {
     StateDefaultLook = 0x0001,
     StateButtonDown = 0x0002,
@@ -98,19 +98,19 @@ enum StateFlag : quint16 {
     StateMovedByClick = 0x0400,
 };
 
-// Layout rectangles (right and bottom exclusive) and points are the drawing layer's own.
+/// Layout rectangles (right and bottom exclusive) and points are the drawing layer's own.
 using RectL = raster::Rect;
 using PointL = raster::Point;
 
-// A picture as the control holds it: the decoded image and whether it came from an icon or
-// cursor (which custom shapes refuse). Shared and immutable; "none" is a null pointer.
+/// A picture as the control holds it: the decoded image and whether it came from an icon or
+/// cursor (which custom shapes refuse). Shared and immutable; "none" is a null pointer.
 struct PictureData {
     QImage image;
     bool isIcon = false;
 };
 using Picture = std::shared_ptr<const PictureData>;
 
-// Makes a picture from an image; isIcon marks icons and cursors.
+/// Makes a picture from an image; isIcon marks icons and cursors.
 inline Picture makePicture(QImage image, bool isIcon = false)
 {
     auto data = std::make_shared<PictureData>();

@@ -14,9 +14,9 @@
 #include <optional>
 #include <vector>
 
-// A picture as the button keeps it: the decoded image and, for icons and cursors, the fact
-// that it is one. The original file bytes are kept when known so that a stored picture is
-// written back exactly as it was read.
+/// A picture as the button keeps it: the decoded image and, for icons and cursors, the fact
+/// that it is one. The original file bytes are kept when known so that a stored picture is
+/// written back exactly as it was read.
 struct StoredPicture {
     QImage image;
     bool isIcon = false;
@@ -28,12 +28,12 @@ struct StoredPicture {
     {
         return isIcon == other.isIcon && image == other.image;
     }
-    // Reads a picture file; a null picture when the bytes are not an image.
+    /// Reads a picture file; a null picture when the bytes are not an image.
     static StoredPicture fromFileData(const QByteArray& bytes, const QByteArray& formatHint = {});
 };
 Q_DECLARE_METATYPE(StoredPicture)
 
-// The kinds of value a bag holds, as they are stored.
+/// The kinds of value a bag holds, as they are stored.
 enum class BagKind { Integer, Short, Boolean, Colour, String, Font, Picture, Empty };
 
 struct BagEntry {
@@ -44,9 +44,9 @@ struct BagEntry {
 
 class PropertyBag {
 public:
-    // Typed writers used by WriteProperties: the value is stored only when it differs from
-    // the default; a default of "none" (std::nullopt) always writes. Equality is numeric,
-    // whatever the widths.
+    /// Typed writers used by WriteProperties: the value is stored only when it differs from
+    /// the default; a default of "none" (std::nullopt) always writes. Equality is numeric,
+    /// whatever the widths.
     void WriteInteger(const QString& key, qint64 value, std::optional<qint64> defaultValue);
     void WriteShort(const QString& key, qint64 value, std::optional<qint64> defaultValue);
     void WriteBoolean(const QString& key, bool value, std::optional<bool> defaultValue);
@@ -55,8 +55,8 @@ public:
     void WriteFont(const QString& key, const QFont& value);        // default none: always written
     void WritePicture(const QString& key, const StoredPicture& value);  // not written when null
 
-    // Typed readers used by ReadProperties: an absent key reads as the default. A present key
-    // of another numeric kind is converted (a Boolean reads -1 or 0 as a number).
+    /// Typed readers used by ReadProperties: an absent key reads as the default. A present key
+    /// of another numeric kind is converted (a Boolean reads -1 or 0 as a number).
     qint32 ReadInteger(const QString& key, qint32 defaultValue) const;
     qint16 ReadShort(const QString& key, qint16 defaultValue) const;
     bool ReadBoolean(const QString& key, bool defaultValue) const;
@@ -65,7 +65,7 @@ public:
     std::optional<QFont> ReadFont(const QString& key) const;
     StoredPicture ReadPicture(const QString& key) const;
 
-    // Raw access.
+    /// Raw access.
     void set(const QString& key, BagKind kind, const QVariant& value);
     const BagEntry* find(const QString& key) const;
     bool contains(const QString& key) const { return find(key) != nullptr; }
@@ -75,9 +75,9 @@ public:
     bool isEmpty() const { return entries_.empty(); }
     void clear() { entries_.clear(); }
 
-    // Stored form: a JSON array of {"key", "type", "value"} objects, in order.
+    /// Stored form: a JSON array of {"key", "type", "value"} objects, in order.
     QJsonArray toJson() const;
-    // Parses the stored form; std::nullopt and a reason in *error when it is malformed.
+    /// Parses the stored form; std::nullopt and a reason in *error when it is malformed.
     static std::optional<PropertyBag> fromJson(const QJsonArray& array, QString* error = nullptr);
     QByteArray toStoredForm() const;
     static std::optional<PropertyBag> fromStoredForm(const QByteArray& text, QString* error = nullptr);

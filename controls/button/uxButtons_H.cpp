@@ -65,8 +65,9 @@ QString uxButtons_H::AmbientDisplayName() const
 
 void uxButtons_H::ReportChange(const QString& key)
 {
-    reportedChanges.append(key);
-    emit PropertyChanged(key);
+    changedKeys.insert(key);
+    emit propertyChanged(key);
+    NotifyPropertiesOf(key);
 }
 
 void uxButtons_H::ShowDesignMessage(const QString& text, const QString& title)
@@ -388,6 +389,7 @@ void uxButtons_H::setMouseIcon(ux::Picture icon)
     } else {
         // The cursor follows the pointer in force: with 99 and no icon, the default one.
         ApplyMousePointer();
+        emit mouseIconChanged();
     }
 }
 

@@ -19,7 +19,9 @@
 #include <QCursor>
 #include <QFont>
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -32,8 +34,44 @@
 
 class QMimeData;
 
+/// The owner-drawn button: a command button, check box or option button in one of eight face
+/// styles and nine shapes. Colours are OLE colours (ux::OleColor): negative values name a system
+/// colour by their low byte, others are RGB with red in the low byte. Enumerated properties
+/// take the numbers of the enumerations in ButtonTypes.h; a value out of range is ignored.
+/// Every persisted change is reported through propertyChanged with its persistence key.
 class uxButtons_H : public QWidget {
     Q_OBJECT
+    // Declared in the order in which a form restores them: each setter's couplings (hover
+    // colours following the normal ones, shapes that need a picture, alignments a shape or
+    // picture forces) then leave the saved values in force.
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(int ButtonStyle READ ButtonStyle WRITE setButtonStyle NOTIFY buttonStyleChanged)
+    Q_PROPERTY(int Mode READ Mode WRITE setMode NOTIFY modeChanged)
+    Q_PROPERTY(bool Value READ Value WRITE setValue NOTIFY valueChanged)
+    Q_PROPERTY(QFont Font READ Font WRITE setFont NOTIFY fontChanged)
+    Q_PROPERTY(int FontStyle READ FontStyle WRITE setFontStyle NOTIFY fontStyleChanged STORED false)
+    Q_PROPERTY(int ForeColor READ ForeColor WRITE setForeColor NOTIFY foreColorChanged)
+    Q_PROPERTY(int BackColor READ BackColor WRITE setBackColor NOTIFY backColorChanged)
+    Q_PROPERTY(int GradientColor READ GradientColor WRITE setGradientColor NOTIFY gradientColorChanged)
+    Q_PROPERTY(int GradientMode READ GradientMode WRITE setGradientMode NOTIFY gradientModeChanged)
+    Q_PROPERTY(int HoverColorLocks READ HoverColorLocks WRITE setHoverColorLocks NOTIFY hoverColorLocksChanged)
+    Q_PROPERTY(int HoverForeColor READ HoverForeColor WRITE setHoverForeColor NOTIFY hoverForeColorChanged)
+    Q_PROPERTY(int HoverBackColor READ HoverBackColor WRITE setHoverBackColor NOTIFY hoverBackColorChanged)
+    Q_PROPERTY(QPixmap Picture READ PicturePixmap WRITE setPicturePixmap NOTIFY pictureChanged)
+    Q_PROPERTY(int PictureSize READ PictureSize WRITE setPictureSize NOTIFY pictureSizeChanged)
+    Q_PROPERTY(int PictureAlign READ PictureAlign WRITE setPictureAlign NOTIFY pictureAlignChanged)
+    Q_PROPERTY(int ButtonShape READ ButtonShape WRITE setButtonShape NOTIFY buttonShapeChanged)
+    Q_PROPERTY(int CaptionAlign READ CaptionAlign WRITE setCaptionAlign NOTIFY captionAlignChanged)
+    Q_PROPERTY(int CaptionStyle READ CaptionStyle WRITE setCaptionStyle NOTIFY captionStyleChanged)
+    Q_PROPERTY(int CustomClick READ CustomClick WRITE setCustomClick NOTIFY customClickChanged)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(bool ShowFocusRect READ ShowFocusRect WRITE setShowFocusRect NOTIFY showFocusRectChanged)
+    Q_PROPERTY(QPixmap MouseIcon READ MouseIconPixmap WRITE setMouseIconPixmap NOTIFY mouseIconChanged)
+    Q_PROPERTY(int MousePointer READ MousePointer WRITE setMousePointer NOTIFY mousePointerChanged)
+    // An action, not a value: always reads false, so it has nothing to notify or store.
+    Q_PROPERTY(bool ResetDefaultColors READ ResetDefaultColors WRITE setResetDefaultColors STORED false)
+    Q_PROPERTY(qint32 hDC READ hDC STORED false DESIGNABLE false)
+    Q_PROPERTY(qint32 hwnd READ hwnd STORED false DESIGNABLE false)
 public:
     explicit uxButtons_H(QWidget* parent = nullptr);
     ~uxButtons_H() override;
@@ -55,9 +93,15 @@ public:
     void setButtonShape(int shape);
     ux::Picture Picture() const { return picture; }
     void setPicture(ux::Picture newPicture);
+    /// Picture and MouseIcon as pixmaps, for forms and property editors; a null pixmap is none.
+    /// A pixmap set here is taken as a bitmap (Picture) or an icon (MouseIcon).
+    QPixmap PicturePixmap() const;
+    void setPicturePixmap(const QPixmap& pixmap);
+    QPixmap MouseIconPixmap() const;
+    void setMouseIconPixmap(const QPixmap& pixmap);
     int PictureAlign() const { return pictureAlign; }
     void setPictureAlign(int align);
-    // The control's own Enabled, whatever its parent window's state.
+    /// The control's own Enabled, whatever its parent window's state.
     bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
     void setEnabled(bool enabled);
     bool ShowFocusRect() const { return showFocusRect; }
@@ -67,7 +111,7 @@ public:
     int PictureSize();
     void setPictureSize(int size);
     int MousePointer() const { return hostMousePointer; }
-    // Returns false (an overflow; nothing changes) for a value outside the 16-bit range.
+    /// Returns false (an overflow; nothing changes) for a value outside the 16-bit range.
     bool setMousePointer(int pointer);
     ux::Picture MouseIcon() const { return hostMouseIcon; }
     void setMouseIcon(ux::Picture icon);
@@ -92,13 +136,13 @@ public:
     ux::OleColor HoverBackColor() const { return hoverBackColor; }
     void setHoverBackColor(ux::OleColor colour);
 
-    // Read-only handles: the surface's and the window's identifying numbers.
+    /// Read-only handles: the surface's and the window's identifying numbers.
     qint32 hDC() const;
     qint32 hwnd() const;
 
-    // Clears the delay and draws the face.
+    /// Clears the delay and draws the face.
     void Refresh();
-    // While True nothing is drawn; False ends the delay and draws once.
+    /// While True nothing is drawn; False ends the delay and draws once.
     void DelayDrawing(bool delay);
 
     // ---- host pieces: ambient properties, change reports, tag, access keys ----
@@ -113,21 +157,21 @@ public:
     QString Tag() const { return tag; }
     void setTag(const QString& text) { tag = text; }
     QWidget* Parent() const { return parentWidget(); }
-    // The window's cancel button: Escape anywhere in its window runs its click handling as the
-    // access key does (command mode only). Marking one button clears the mark on the others
-    // of the same window.
+    /// The window's cancel button: Escape anywhere in its window runs its click handling as the
+    /// access key does (command mode only). Marking one button clears the mark on the others
+    /// of the same window.
     bool Cancel() const { return cancelButton; }
     void setCancel(bool cancel);
-    // The control's access-key character ("" for none).
+    /// The control's access-key character ("" for none).
     QString AccessKeys() const { return accessKeys; }
-    // Every persistence key reported through PropertyChanged, in order.
-    const QStringList& ReportedChanges() const { return reportedChanges; }
-    void clearReportedChanges() { reportedChanges.clear(); }
-    // The screen size that gradients compare the control with (defaults to the primary screen).
+    /// The persistence keys reported through propertyChanged since the last WriteProperties:
+    /// what a container has to save. At most one entry per key.
+    const QSet<QString>& ChangedKeys() const { return changedKeys; }
+    /// The screen size that gradients compare the control with (defaults to the primary screen).
     QSize ScreenPixels() const { return screenPixels; }
     void setScreenPixels(QSize size) { screenPixels = size; }
 
-    // The finished face as last handed to the window, and the number of faces drawn.
+    /// The finished face as last handed to the window, and the number of faces drawn.
     const QImage& WindowImage() const
     {
         return windowShowsSurface ? surfaceDC->bitmap().image() : windowDC.bitmap().image();
@@ -135,8 +179,34 @@ public:
     int FaceDrawCount() const { return faceDrawCount; }
 
 signals:
-    // The host's change notification: a persisted property changed.
-    void PropertyChanged(const QString& key);
+    /// A persisted property changed; key is its persistence key ("Caption", "cBack", ...).
+    void propertyChanged(QString key);
+
+    // Notify signals of the properties: the value may have changed.
+    void buttonStyleChanged();
+    void modeChanged();
+    void captionChanged();
+    void captionAlignChanged();
+    void captionStyleChanged();
+    void customClickChanged();
+    void buttonShapeChanged();
+    void pictureChanged();
+    void pictureAlignChanged();
+    void enabledChanged();
+    void showFocusRectChanged();
+    void valueChanged();
+    void pictureSizeChanged();
+    void mousePointerChanged();
+    void mouseIconChanged();
+    void fontChanged();
+    void fontStyleChanged();
+    void foreColorChanged();
+    void backColorChanged();
+    void gradientColorChanged();
+    void gradientModeChanged();
+    void hoverColorLocksChanged();
+    void hoverForeColorChanged();
+    void hoverBackColorChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -147,7 +217,7 @@ protected:
 
     // ---- input, hover, option groups, persistence ----
 public:
-    // Events. Every argument is passed by reference, so a handler may change it.
+    /// Events. Every argument is passed by reference, so a handler may change it.
 signals:
     void MouseDown(qint16& Button, qint16& Shift, float& X, float& Y);
     void MouseUp(qint16& Button, qint16& Shift, float& X, float& Y);
@@ -167,9 +237,9 @@ signals:
     void OLEStartDrag(QMimeData*& Data, qint32& AllowedEffects);
 
 public:
-    // Notifications from the container (ButtonInput.cpp). Qt's events arrive here; a container
-    // or a test may also deliver them directly. Button: 1 left, 2 right, 4 middle; Shift: 1
-    // shift, 2 control, 4 alt; X, Y in pixels of the control.
+    /// Notifications from the container (ButtonInput.cpp). Qt's events arrive here; a container
+    /// or a test may also deliver them directly. Button: 1 left, 2 right, 4 middle; Shift: 1
+    /// shift, 2 control, 4 alt; X, Y in pixels of the control.
     void NotifyMouseDown(qint16 Button, qint16 Shift, float X, float Y);
     void NotifyMouseMove(qint16 Button, qint16 Shift, float X, float Y);
     void NotifyMouseUp(qint16 Button, qint16 Shift, float X, float Y);
@@ -191,8 +261,8 @@ public:
     void NotifyOLESetData(QMimeData* Data, qint16 DataFormat);
     void NotifyOLEStartDrag(QMimeData* Data, qint32 AllowedEffects);
 
-    // Persistence (ButtonPersistence.cpp): a new instance on a design, loading a saved one
-    // (false when a key could not be read; the rest of loading is then skipped), saving.
+    /// Persistence (ButtonPersistence.cpp): a new instance on a design, loading a saved one
+    /// (false when a key could not be read; the rest of loading is then skipped), saving.
     void InitProperties();
     bool ReadProperties(const PropertyBag& bag);
     void WriteProperties(PropertyBag& bag) const;
@@ -258,6 +328,10 @@ private:
     // Design-mode message box (information icon); nothing at run time.
     void ShowDesignMessage(const QString& text, const QString& title = QString());
     void ReportChange(const QString& key);
+    // Emits the notify signals of the properties that the persistence key stands for.
+    void NotifyPropertiesOf(const QString& key);
+    // Emits every notify signal (after loading, which stores values without their setters).
+    void NotifyAllProperties();
     bool PressedLook() const;
     void ApplyMousePointer();
 
@@ -373,7 +447,7 @@ private:
     ux::Picture hostMouseIcon;
     QString tag;
     QString accessKeys;
-    QStringList reportedChanges;
+    mutable QSet<QString> changedKeys;  // emptied by WriteProperties
     QSize screenPixels;
 
     // ---- painting ----

@@ -3,8 +3,10 @@
 #include "Signer.h"
 
 #include "services/Authenticity.h"
+#include "services/TrustState.h"
 #include "support/TempFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,7 +122,7 @@ TEST_F(Pair, AVerifiedDownloadReplacesThePair)
     EXPECT_EQ(services::InstallDownloadedPair(tempIni(), tempSig(), ini()), PairInstall::Installed);
     EXPECT_EQ(read(ini()), first);
     EXPECT_EQ(read(sig()), signer.signatureFile(first));
-    EXPECT_EQ(entries(), (QStringList{"velmarassist.ini", "velmarassist.ini.sig"}));
+    EXPECT_EQ(entries(), (QStringList{"serie-min", "velmarassist.ini", "velmarassist.ini.sig"}));
 
     // Same serie again (every start fetches the same file), then a higher one.
     for (const QByteArray& next : {configuration("", "Same serie"), configuration("5", "Newer")}) {
@@ -128,7 +130,7 @@ TEST_F(Pair, AVerifiedDownloadReplacesThePair)
         EXPECT_EQ(services::InstallDownloadedPair(tempIni(), tempSig(), ini()), PairInstall::Installed);
         EXPECT_EQ(services::LoadTrustedConfiguration(ini()).bytes, next);
     }
-    EXPECT_EQ(entries(), (QStringList{"velmarassist.ini", "velmarassist.ini.sig"}));
+    EXPECT_EQ(entries(), (QStringList{"serie-min", "velmarassist.ini", "velmarassist.ini.sig"}));
 }
 
 TEST_F(Pair, TheSamePairAgainLeavesTheLocalFilesInPlace)
@@ -145,7 +147,7 @@ TEST_F(Pair, TheSamePairAgainLeavesTheLocalFilesInPlace)
     EXPECT_EQ(services::InstallDownloadedPair(tempIni(), tempSig(), ini()), PairInstall::Installed);
     EXPECT_EQ(inode(ini()), iniId);
     EXPECT_EQ(inode(sig()), sigId);
-    EXPECT_EQ(entries(), (QStringList{"velmarassist.ini", "velmarassist.ini.sig"}));
+    EXPECT_EQ(entries(), (QStringList{"serie-min", "velmarassist.ini", "velmarassist.ini.sig"}));
 
     // A local configuration whose signature no longer verifies is replaced even by the same bytes.
     write(sig(), Signer(9).signatureFile(data));
@@ -210,6 +212,145 @@ TEST_F(Pair, APairThatCannotBeMovedIntoPlaceChangesNothing)
     EXPECT_FALSE(QFileInfo::exists(tempIni()));
     EXPECT_FALSE(QFileInfo::exists(tempSig()));
     EXPECT_EQ(services::LoadTrustedConfiguration(ini()).bytes, configuration("1"));
+}
+
+}  // namespace
+
+// ---- The floor, expiry and key rotation -------------------------------------------------------
+
+namespace {
+
+// The configuration with extra lines in its [velmarassist] section.
+QByteArray withLines(const QByteArray& configuration, const QByteArray& lines)
+{
+    QByteArray text = configuration;
+    return text.replace("[velmarassist]\n", "[velmarassist]\n" + lines);
+}
+
+class Trust : public Pair {
+protected:
+    // Installs data signed by `by` as a downloaded pair.
+    PairInstall offer(const QByteArray& data, const Signer& by)
+    {
+        writeDownloaded(data, by.signatureFile(data));
+        return services::InstallDownloadedPair(tempIni(), tempSig(), ini());
+    }
+    QString floorFile() const { return folder.file("serie-min"); }
+};
+
+TEST_F(Trust, TheFloorSurvivesALostOrBrokenPair)
+{
+    ASSERT_EQ(offer(configuration("8"), signer), PairInstall::Installed);
+    EXPECT_EQ(read(floorFile()), "8\n");
+
+    // A crash between the two renames: the file of serie 9 beside the signature of serie 8.
+    ASSERT_EQ(offer(configuration("9"), signer), PairInstall::Installed);
+    write(sig(), signer.signatureFile(configuration("8")));
+    EXPECT_EQ(services::LoadTrustedConfiguration(ini()).status, ConfigurationStatus::NotAuthentic);
+    EXPECT_EQ(offer(configuration("1"), signer), PairInstall::NotAuthentic);
+    EXPECT_EQ(offer(configuration("8"), signer), PairInstall::NotAuthentic);
+
+    // The pair removed altogether (a cleaned folder): still no way back.
+    QFile::remove(ini());
+    QFile::remove(sig());
+    EXPECT_EQ(offer(configuration("5"), signer), PairInstall::NotAuthentic);
+    EXPECT_EQ(offer(configuration("9", "Again"), signer), PairInstall::Installed);
+    EXPECT_EQ(read(floorFile()), "9\n");
+
+    // A refused or broken floor file never lowers what the pair itself proves.
+    write(floorFile(), "garbage");
+    EXPECT_EQ(offer(configuration("3"), signer), PairInstall::NotAuthentic);
+}
+
+TEST_F(Trust, TheBuildFloorHoldsBeforeAnythingWasAccepted)
+{
+    services::MinimumSerieOverride buildFloor(100);
+    EXPECT_EQ(offer(configuration("99"), signer), PairInstall::NotAuthentic);
+    EXPECT_FALSE(QFileInfo::exists(ini()));
+    EXPECT_FALSE(QFileInfo::exists(floorFile()));
+    EXPECT_EQ(offer(configuration("100"), signer), PairInstall::Installed);
+    EXPECT_EQ(read(floorFile()), "100\n");
+}
+
+TEST_F(Trust, ExpiredConfigurationsAreNotAuthentic)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QByteArray future = services::ExpiryText(now.addDays(30)).toLatin1();
+    const QByteArray past = services::ExpiryText(now.addSecs(-60)).toLatin1();
+    EXPECT_EQ(services::ParseExpiry(QString::fromLatin1(future)), QDateTime::fromString(future, Qt::ISODate));
+
+    struct Case {
+        QByteArray scadenza;
+        PairInstall expected;
+    } const cases[] = {
+        {future, PairInstall::Installed},
+        {"", PairInstall::Installed},
+        {past, PairInstall::NotAuthentic},
+        {"2099-01-01", PairInstall::NotAuthentic},                 // no time
+        {"2099-01-01T00:00:00+01:00", PairInstall::NotAuthentic},  // not UTC
+        {"2099-01-01 00:00:00Z", PairInstall::NotAuthentic},
+        {"2099-02-30T00:00:00Z", PairInstall::NotAuthentic},       // no such day
+        {"2099-01-01T24:00:00Z", PairInstall::NotAuthentic},
+    };
+    qint64 serie = 1;
+    for (const Case& c : cases) {
+        const QByteArray data = withLines(configuration(QByteArray::number(++serie)), "scadenza=" + c.scadenza + "\n");
+        EXPECT_EQ(offer(data, signer), c.expected) << c.scadenza.toStdString();
+    }
+
+    // The last verified copy is used only while it has not expired itself.
+    const QByteArray expiring = withLines(configuration("50"), "scadenza=" + past + "\n");
+    writeLocal(expiring);
+    const services::TrustedConfiguration seen = services::LoadTrustedConfiguration(ini());
+    EXPECT_EQ(seen.status, ConfigurationStatus::Expired);
+    EXPECT_TRUE(seen.bytes.isEmpty());
+}
+
+TEST_F(Trust, KeysAreAnnouncedSwitchedAndRetired)
+{
+    const Signer next(21);
+    const Signer stranger(33);
+    const QByteArray announcement = "chiave_successiva=" + next.publicKeyBase64().toLatin1() + "\n";
+
+    // Signed by a key nobody announced: refused.
+    EXPECT_EQ(offer(configuration("1"), next), PairInstall::NotAuthentic);
+
+    // An announcement in a file that does not verify is ignored.
+    const QByteArray forged = withLines(configuration("2"), announcement);
+    writeDownloaded(forged, stranger.signatureFile(forged));
+    EXPECT_EQ(services::InstallDownloadedPair(tempIni(), tempSig(), ini()), PairInstall::NotAuthentic);
+    EXPECT_EQ(offer(configuration("3"), next), PairInstall::NotAuthentic);
+
+    // Announced by the old key: from then on both keys are accepted.
+    ASSERT_EQ(offer(withLines(configuration("4"), announcement), signer), PairInstall::Installed);
+    ASSERT_EQ(offer(withLines(configuration("5"), announcement), next), PairInstall::Installed);
+    EXPECT_EQ(services::LoadTrustedConfiguration(ini()).status, ConfigurationStatus::Usable);
+    ASSERT_EQ(offer(withLines(configuration("6"), announcement), signer), PairInstall::Installed);
+
+    // Signed by the new key without the announcement: the old key is retired.
+    ASSERT_EQ(offer(configuration("7"), next), PairInstall::Installed);
+    EXPECT_EQ(offer(configuration("8"), signer), PairInstall::NotAuthentic);
+    writeLocal(configuration("8"));  // a local pair signed by the old key no longer counts either
+    EXPECT_EQ(services::LoadTrustedConfiguration(ini()).status, ConfigurationStatus::NotAuthentic);
+    EXPECT_EQ(offer(configuration("9"), next), PairInstall::Installed);
+
+    // A launcher built with another key ignores this folder's key state.
+    {
+        services::PublicKeyOverride rebuilt(stranger.publicKeyBase64());
+        EXPECT_EQ(offer(configuration("10"), stranger), PairInstall::Installed);
+        EXPECT_EQ(offer(configuration("11"), next), PairInstall::NotAuthentic);
+    }
+}
+
+TEST_F(Trust, AMalformedAnnouncementIsRefusedAndAnUnsignedBuildKeepsNoState)
+{
+    const QByteArray bad = withLines(configuration("2"), "chiave_successiva=AAAA\n");
+    EXPECT_EQ(offer(bad, signer), PairInstall::NotAuthentic);
+
+    services::PublicKeyOverride off{QString{}};
+    write(ini(), withLines(configuration("3"), "chiave_successiva=" + Signer(21).publicKeyBase64().toLatin1() + "\n"));
+    EXPECT_EQ(services::LoadTrustedConfiguration(ini()).status, ConfigurationStatus::Usable);
+    EXPECT_EQ(entries(), QStringList{"velmarassist.ini"});
 }
 
 }  // namespace

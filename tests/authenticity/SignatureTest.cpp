@@ -153,7 +153,22 @@ TEST(Signature, DigestIsMandatoryOnlyWithAKey)
         {QString(digest).replace(3, 1, QChar(0x0663)), true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(services::RequiredDigestMissing(c.sha256), c.missing) << c.sha256.toStdString();
+        EXPECT_EQ(services::RequiredDigestMissing(c.sha256, "20"), c.missing) << c.sha256.toStdString();
+
+    // The size is mandatory beside the digest: a decimal number of bytes the launcher can fetch.
+    struct SizeCase {
+        QString dimensione;
+        bool missing;
+    } const sizes[] = {
+        {"0", false}, {"2147483647", false}, {"", true}, {"2147483648", true}, {"-1", true}, {"1e3", true}, {" 20", true},
+    };
+    for (const SizeCase& c : sizes)
+        EXPECT_EQ(services::RequiredDigestMissing(digest, c.dimensione), c.missing) << c.dimensione.toStdString();
+
+    // Without a key neither is needed, but a size that is given must be well formed.
+    services::PublicKeyOverride off{QString{}};
+    EXPECT_FALSE(services::RequiredDigestMissing("", ""));
+    EXPECT_TRUE(services::RequiredDigestMissing("", "12x"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "BehaviourProbe.h"
 
 #include "controls/button/PropertyBag.h"
+#include "tests/button/ReportedKeys.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ TEST(ButtonPersistence, InitPropertiesGivesTheNewInstanceDefaults)
     window.setFont(windowFont);
     auto* b = new uxButtons_H(&window);
     b->setObjectName("uxButtons_H7");
+    ReportedKeys reported(*b);
     b->InitProperties();
     EXPECT_EQ(b->Caption(), "uxButtons_H7");
     EXPECT_EQ(b->CaptionAlign(), AlignCenter);
@@ -39,7 +41,7 @@ TEST(ButtonPersistence, InitPropertiesGivesTheNewInstanceDefaults)
     EXPECT_EQ(b->HoverForeColor(), kSysButtonText);
     EXPECT_EQ(b->Font().pointSizeF(), 11);
     EXPECT_EQ(b->Tag(), QString::number(P::containerWindow(*b)));
-    EXPECT_EQ(b->ReportedChanges(), (QStringList{"Caption", "CapAlign", "Focus", "cFHover", "cBHover", "Font"}));
+    EXPECT_EQ(reported.keys, (QStringList{"Caption", "CapAlign", "Focus", "cFHover", "cBHover", "Font"}));
 
     // Saving it writes only what differs from the defaults, plus the three keys always written.
     PropertyBag bag;

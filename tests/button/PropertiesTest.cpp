@@ -1,6 +1,7 @@
 // Property rules of the button control: validation, couplings, reported keys, design-mode messages.
 
 #include "tests/button/ButtonProbe.h"
+#include "tests/button/ReportedKeys.h"
 
 #include "platform/Messages.h"
 
@@ -21,6 +22,7 @@ QImage bitmapPicture(int w = 20, int h = 10)
 struct PropertiesTest : ::testing::Test {
     PropertiesTest() { button.resize(89, 41); }
     uxButtons_H button;
+    ReportedKeys reported{button};
     platform::MessageRecorder messages;
 };
 
@@ -46,12 +48,12 @@ TEST_F(PropertiesTest, OutOfRangeEnumerationsAreIgnoredAndUnreported)
     button.setAmbientUserMode(false);
     for (const Case& c : cases) {
         const int before = c.get(button);
-        button.clearReportedChanges();
+        reported.keys.clear();
         const int drawn = button.FaceDrawCount();
         c.set(button, c.tooHigh);
         c.set(button, -1);
         EXPECT_EQ(c.get(button), before) << c.name;
-        EXPECT_TRUE(button.ReportedChanges().isEmpty()) << c.name;
+        EXPECT_TRUE(reported.keys.isEmpty()) << c.name;
         EXPECT_EQ(button.FaceDrawCount(), drawn) << c.name;
     }
     EXPECT_TRUE(messages.recorded.empty());
@@ -66,7 +68,7 @@ TEST_F(PropertiesTest, AccessKeyFollowsTheLastAmpersand)
     EXPECT_EQ(button.Caption(), QStringLiteral("No key here"));
     button.setCaption(QStringLiteral("Ends with &"));
     EXPECT_EQ(button.AccessKeys(), QString());
-    EXPECT_EQ(button.ReportedChanges(), QStringList({"Caption", "Caption", "Caption"}));
+    EXPECT_EQ(reported.keys, QStringList({"Caption", "Caption", "Caption"}));
 }
 
 TEST_F(PropertiesTest, CaptionAlignIsCentredWhilePictureIsTopOrBottom)
@@ -76,16 +78,16 @@ TEST_F(PropertiesTest, CaptionAlignIsCentredWhilePictureIsTopOrBottom)
     EXPECT_EQ(button.CaptionAlign(), AlignLeft);
 
     button.setPicture(makePicture(bitmapPicture()));
-    button.clearReportedChanges();
+    reported.keys.clear();
     button.setPictureAlign(PictureBottomCenter);
     EXPECT_EQ(button.CaptionAlign(), AlignCenter);
-    EXPECT_EQ(button.ReportedChanges(), QStringList({"CapAlign", "ImgAlign"}));
+    EXPECT_EQ(reported.keys, QStringList({"CapAlign", "ImgAlign"}));
 
     button.setPictureAlign(PictureTopCenter);
-    button.clearReportedChanges();
+    reported.keys.clear();
     button.setCaptionAlign(AlignLeft);
     EXPECT_EQ(button.CaptionAlign(), AlignCenter);
-    EXPECT_TRUE(button.ReportedChanges().isEmpty());
+    EXPECT_TRUE(reported.keys.isEmpty());
     ASSERT_EQ(messages.recorded.size(), 1u);
     EXPECT_EQ(messages.recorded[0].text, QStringLiteral("When button images are aligned top/bottom center, \r\n"
                                                          "button captions can only be center aligned"));
@@ -106,10 +108,10 @@ TEST_F(PropertiesTest, ShapesCentreTheCaptionAndCustomShapesNeedABitmap)
     EXPECT_EQ(button.ButtonShape(), ShapeSlantLeft);
     EXPECT_EQ(button.CaptionAlign(), AlignCenter);
 
-    button.clearReportedChanges();
+    reported.keys.clear();
     button.setButtonShape(ShapeCustom);  // no picture: nothing changes
     EXPECT_EQ(button.ButtonShape(), ShapeSlantLeft);
-    EXPECT_TRUE(button.ReportedChanges().isEmpty());
+    EXPECT_TRUE(reported.keys.isEmpty());
     ASSERT_EQ(messages.recorded.size(), 1u);
     EXPECT_EQ(messages.recorded[0].text,
               QStringLiteral("The Picture Property must be assigned first and must be a bitmap or JPEG."));
@@ -142,12 +144,12 @@ TEST_F(PropertiesTest, CustomShapeBecomesRectangleWithoutABitmap)
     button.setPicture(makePicture(bitmapPicture()));
     button.setButtonShape(ShapeCustom);
     messages.recorded.clear();
-    button.clearReportedChanges();
+    reported.keys.clear();
     button.setPicture(makePicture(bitmapPicture(), /*isIcon=*/true));
     EXPECT_EQ(button.ButtonShape(), ShapeRectangle);
     ASSERT_EQ(messages.recorded.size(), 1u);
     EXPECT_TRUE(messages.recorded[0].text.startsWith(QStringLiteral("Icons cannot be used for custom buttons.")));
-    EXPECT_EQ(button.ReportedChanges().back(), QStringLiteral("Image"));
+    EXPECT_EQ(reported.keys.back(), QStringLiteral("Image"));
 }
 
 TEST_F(PropertiesTest, ValueAndModeRules)
@@ -158,17 +160,17 @@ TEST_F(PropertiesTest, ValueAndModeRules)
     ASSERT_EQ(messages.recorded.size(), 1u);
     EXPECT_EQ(messages.recorded[0].text, QStringLiteral("This property is not applicable for command button modes."));
 
-    button.clearReportedChanges();
+    reported.keys.clear();
     button.setValue(false);  // always stored and reported
-    EXPECT_EQ(button.ReportedChanges(), QStringList({"Value"}));
+    EXPECT_EQ(reported.keys, QStringList({"Value"}));
 
     button.setMode(ModeCheck);
     button.setValue(true);
     EXPECT_TRUE(button.Value());
-    button.clearReportedChanges();
+    reported.keys.clear();
     button.setMode(ModeCommand);
     EXPECT_FALSE(button.Value());
-    EXPECT_EQ(button.ReportedChanges(), QStringList({"Value", "Mode"}));
+    EXPECT_EQ(reported.keys, QStringList({"Value", "Mode"}));
 }
 
 TEST_F(PropertiesTest, PictureSizeMapsToPixels)
@@ -218,9 +220,9 @@ TEST_F(PropertiesTest, HoverColoursAddLocksOnlyWhenTheyDiffer)
     button.setForeColor(rgb(0, 255, 0));  // a locked fore hover colour stays
     EXPECT_EQ(button.HoverForeColor(), rgb(0, 0, 255));
 
-    button.clearReportedChanges();
+    reported.keys.clear();
     button.setForeColor(rgb(0, 255, 0));  // unchanged: nothing reported
-    EXPECT_TRUE(button.ReportedChanges().isEmpty());
+    EXPECT_TRUE(reported.keys.isEmpty());
 }
 
 TEST_F(PropertiesTest, ResetDefaultColorsOnlyInDesignMode)
@@ -236,7 +238,7 @@ TEST_F(PropertiesTest, ResetDefaultColorsOnlyInDesignMode)
     EXPECT_EQ(button.GradientMode(), GradientVerticalReverse);
 
     button.setAmbientUserMode(false);
-    button.clearReportedChanges();
+    reported.keys.clear();
     button.setResetDefaultColors(true);
     EXPECT_EQ(button.BackColor(), kSysButtonFace);
     EXPECT_EQ(button.ForeColor(), kSysButtonText);
@@ -246,7 +248,7 @@ TEST_F(PropertiesTest, ResetDefaultColorsOnlyInDesignMode)
     EXPECT_EQ(button.HoverBackColor(), kSysButtonFace);
     EXPECT_EQ(button.HoverForeColor(), kSysButtonText);
     EXPECT_FALSE(button.ResetDefaultColors());
-    const QStringList& keys = button.ReportedChanges();
+    const QStringList& keys = reported.keys;
     ASSERT_GE(keys.size(), 2);
     EXPECT_EQ(keys.mid(keys.size() - 2), QStringList({"cGradient", "cBack"}));
 }
@@ -351,18 +353,19 @@ TEST_F(PropertiesTest, ShowFocusRectClearsTheDefaultLookAtRunTime)
     button.setAmbientUserMode(true);
     button.setShowFocusRect(true);
     EXPECT_FALSE(Probe::stateFlags(button) & StateDefaultLook);
-    EXPECT_EQ(button.ReportedChanges(), QStringList({"Focus", "Focus"}));
+    EXPECT_EQ(reported.keys, QStringList({"Focus", "Focus"}));
 }
 
 TEST_F(PropertiesTest, EnabledIsTheControlsOwnWhateverItsWindow)
 {
     QWidget window;
     auto* b = new uxButtons_H(&window);
+    ReportedKeys reportedByB(*b);
     window.setEnabled(false);
     EXPECT_TRUE(b->Enabled());
     b->setEnabled(!b->Enabled());  // a toggle works while the window is disabled
     EXPECT_FALSE(b->Enabled());
-    EXPECT_EQ(b->ReportedChanges(), QStringList({"Enabled"}));
+    EXPECT_EQ(reportedByB.keys, QStringList({"Enabled"}));
     b->setEnabled(true);
     EXPECT_TRUE(b->Enabled());
     PropertyBag bag;

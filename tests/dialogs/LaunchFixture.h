@@ -33,14 +33,15 @@ inline std::string ProgramWithVersion(uint16_t a, uint16_t b, uint16_t c, uint16
 }
 
 // True when only the owner may read, write and enter or run the file or folder; with
-// runnable false, when only the owner may read and write it and nobody may run it.
+// runnable false, when only the owner may read it and nobody may change or run it (a file
+// handed to the desktop's opener after its checks).
 inline bool OwnerOnly(const QString& path, bool runnable = true)
 {
     const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
         | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | (runnable ? QFileDevice::ExeOwner : QFileDevice::Permissions());
+    const auto owner = runnable ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                : QFileDevice::Permissions(QFileDevice::ReadOwner);
     return (QFile::permissions(path) & all) == owner;
 }
 

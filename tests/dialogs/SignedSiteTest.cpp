@@ -11,7 +11,9 @@
 #include "launcher/ToolFile.h"
 #include "launcher/ToolLaunch.h"
 #include "platform/Environment.h"
+#include "launcher/Configuration.h"
 #include "services/Authenticity.h"
+#include "services/TrustState.h"
 
 #include <QCryptographicHash>
 #include <QListWidget>
@@ -34,14 +36,18 @@ QByteArray sha256Hex(const QByteArray& bytes)
 }
 
 // A configuration with the given serie and HELP caption whose section "1" names help.sh with
-// the digest given ("" leaves the key out).
-QByteArray siteIni(int serie, const QByteArray& caption, const QByteArray& sha)
+// the digest and size given ("" and -1 leave the keys out); extra lines go to [velmarassist].
+QByteArray siteIni(int serie, const QByteArray& caption, const QByteArray& sha, qsizetype size = kTool.size(),
+                   const QByteArray& extra = {})
 {
-    QByteArray text = "[velmarassist]\nversione=4.0.0\nserie=" + QByteArray::number(serie) + "\n[1]\nnome=" + caption +
-                      "\neseguibile=help.sh\nversione=\n";
+    QByteArray text = "[velmarassist]\nversione=4.0.0\nserie=" + QByteArray::number(serie) + "\n" + extra +
+                      "[1]\nnome=" + caption + "\neseguibile=help.sh\nversione=\n";
     if (!sha.isEmpty())
         text += "sha256=" + sha + "\n";
-    return text + "[2]\nnome=SOS firmato\neseguibile=sos.sh\nversione=\nsha256=" + sha256Hex("sos") + "\n";
+    if (size >= 0)
+        text += "dimensione=" + QByteArray::number(size) + "\n";
+    return text + "[2]\nnome=SOS firmato\neseguibile=sos.sh\nversione=\nsha256=" + sha256Hex("sos") +
+           "\ndimensione=3\n";
 }
 
 class SignedSiteTest : public LaunchTest {
@@ -114,7 +120,7 @@ TEST_F(SignedSiteTest, SignedSiteStartsUpAndLaunchesItsTool)
 // serves something that must not replace it.
 TEST_F(SignedSiteTest, RefusedConfigurationsKeepTheVerifiedCopy)
 {
-    const QByteArray earlier = siteIni(5, "Vecchio", sha256Hex(kOldTool));
+    const QByteArray earlier = siteIni(5, "Vecchio", sha256Hex(kOldTool), kOldTool.size());
     const QByteArray fresh = siteIni(6, "Nuovo", sha256Hex(kTool));
     QByteArray changedByte = fresh;
     changedByte[changedByte.indexOf("Nuovo")] = 'M';
@@ -181,17 +187,22 @@ TEST_F(SignedSiteTest, ToolsWithoutAMatchingSignedDigestAreNeverStarted)
     struct Case {
         const char* name;
         QByteArray sha;
+        qsizetype size;
         std::vector<std::string> requests;
     } const cases[] = {
-        {"no sha256", "", {}},
-        {"a malformed sha256", "12345", {}},
-        {"bytes that differ from the digest", sha256Hex(kOldTool),
+        {"no sha256", "", kTool.size(), {}},
+        {"a malformed sha256", "12345", kTool.size(), {}},
+        {"no dimensione", sha256Hex(kTool), -1, {}},
+        {"bytes that differ from the digest", sha256Hex(kOldTool), kTool.size(),
          {"HEAD /assistenza/help.sh", "GET /assistenza/help.sh", "GET /assistenza/help.sh"}},
+        // Another length announced: refused after the length query, before the body is asked for.
+        {"a size that differs from dimensione", sha256Hex(kTool), kTool.size() + 1,
+         {"HEAD /assistenza/help.sh", "GET /assistenza/help.sh"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(local("help.sh"));
-        const QByteArray ini = siteIni(7, "Aiuto", c.sha);
+        const QByteArray ini = siteIni(7, "Aiuto", c.sha, c.size);
         serve(ini, signer.signatureFile(ini));
         messages.recorded.clear();
         shell.calls.clear();
@@ -228,7 +239,7 @@ TEST_F(SignedSiteTest, AlternativeToolsComeOnlyFromAVerifiedCopy)
 {
     const QByteArray ini = siteIni(7, "Aiuto", sha256Hex(kTool)) +
                            "[3]\nnome=Chat\neseguibile=chat.sh\n[4]\nnome=Rete\neseguibile=rete.sh\nsha256=" +
-                           sha256Hex("rete") + "\n";
+                           sha256Hex("rete") + "\ndimensione=4\n";
     server.setFile("chat.sh", kTool.toStdString());
     writeIni(ini.toStdString());   // no signature beside it: never read
 
@@ -250,6 +261,90 @@ TEST_F(SignedSiteTest, AlternativeToolsComeOnlyFromAVerifiedCopy)
     EXPECT_EQ(messages.texts(), QStringList{launcher::kToolNotIntactMessage});
     EXPECT_TRUE(requests().empty());
     EXPECT_TRUE(shell.calls.empty());
+}
+
+TEST_F(SignedSiteTest, AnOlderFileUnderTheBuildFloorIsRefusedOnAFirstStart)
+{
+    services::MinimumSerieOverride buildFloor(8);
+    const QByteArray ini = siteIni(7, "Vecchio", sha256Hex(kTool));
+    serve(ini, signer.signatureFile(ini));
+
+    startUp();
+    EXPECT_EQ(messages.texts(), QStringList{services::kNotAuthenticMessage});
+    EXPECT_EQ(captions(), (QStringList{"HELP", "SOS"}));
+    EXPECT_FALSE(QFile::exists(local("velmarassist.ini")));
+}
+
+TEST_F(SignedSiteTest, ExpiredConfigurationsAreNotAuthentic)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QByteArray past = "scadenza=" + services::ExpiryText(now.addSecs(-3600)).toLatin1() + "\n";
+    const QByteArray future = "scadenza=" + services::ExpiryText(now.addDays(7)).toLatin1() + "\n";
+    const QByteArray expiredFresh = siteIni(6, "Nuovo", sha256Hex(kTool), kTool.size(), past);
+    serve(expiredFresh, signer.signatureFile(expiredFresh));
+
+    // The last verified copy, itself still valid, stays in force.
+    const QByteArray earlier = siteIni(5, "Vecchio", sha256Hex(kTool), kTool.size(), future);
+    writeIni(earlier.toStdString());
+    writeLocal("velmarassist.ini.sig", signer.signatureFile(earlier).toStdString());
+    startUp();
+    EXPECT_EQ(messages.texts(), QStringList{services::kNotAuthenticMessage});
+    EXPECT_EQ(captions(), (QStringList{"Vecchio", "SOS firmato"}));
+
+    // A last copy that has expired too: the buttons' own names, and a launch says why.
+    const QByteArray expiredEarlier = siteIni(5, "Vecchio", sha256Hex(kTool), kTool.size(), past);
+    writeIni(expiredEarlier.toStdString());
+    writeLocal("velmarassist.ini.sig", signer.signatureFile(expiredEarlier).toStdString());
+    writeLocal("help.sh", kTool.toStdString());
+    messages.recorded.clear();
+    startUp();
+    EXPECT_EQ(messages.texts(), QStringList{services::kNotAuthenticMessage});
+    EXPECT_EQ(captions(), (QStringList{"HELP", "SOS"}));
+
+    messages.recorded.clear();
+    server.clearLog();
+    clickHelp();
+    EXPECT_EQ(messages.texts(), QStringList{services::kNotAuthenticMessage});
+    EXPECT_TRUE(shell.calls.empty());
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(SignedSiteTest, AFailedRefreshWhileTheSiteAnswersIsNoticedOnce)
+{
+    const QByteArray earlier = siteIni(5, "Vecchio", sha256Hex(kTool));
+    writeIni(earlier.toStdString());
+    writeLocal("velmarassist.ini.sig", signer.signatureFile(earlier).toStdString());
+    serve(earlier, signer.signatureFile(earlier));
+    testsupport::HttpOverride broken;
+    broken.getStatus = 500;
+    server.setOverride("velmarassist.ini", broken);
+
+    startUp();
+    EXPECT_EQ(messages.texts(), QStringList{launcher::kNotRefreshedNotice});
+    EXPECT_EQ(captions(), (QStringList{"Vecchio", "SOS firmato"}));
+
+    // Fetched as usual: no notice.
+    server.clearOverride("velmarassist.ini");
+    messages.recorded.clear();
+    startUp();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+}
+
+TEST_F(SignedSiteTest, ALocalCopyWithTheSignedDigestStartsWithoutAskingItsVersion)
+{
+    const QByteArray ini = siteIni(7, "Aiuto", sha256Hex(kTool));
+    serve(ini, signer.signatureFile(ini));
+    writeLocal("help.sh", kTool.toStdString());  // a script: no version resource at all
+    startUp();
+    ASSERT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+
+    server.clearLog();
+    clickHelp();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(shell.calls.size(), 1u);
+    EXPECT_EQ(shell.calls[0].kind, platform::ShellCall::Start);
+    EXPECT_EQ(shell.calls[0].target, local("help.sh"));
+    EXPECT_TRUE(requests().empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // File addresses on the site and temporary files beside their destination.
 
 #include "DownloadFixture.h"
+#include "services/Download.h"
 #include "services/SiteUrl.h"
 #include "services/TempFiles.h"
 
@@ -140,6 +141,55 @@ TEST(TempFiles, StaleOnesAreRemovedAndNothingElse)
     ::close(fd);
     services::RemoveStaleTemporaries(data.path());
     EXPECT_FALSE(QFile::exists(inUse));
+}
+
+TEST_F(DownloadTest, AStagedBodyStaysLockedUntilItIsMovedIntoPlace)
+{
+    const std::string body = bytes(10000);
+    server.setFile("tool.exe", body);
+    services::StagedFile staged;
+    ASSERT_EQ(services::DownloadToStaging(server.url("tool.exe"), folder.file("tool.exe"), sink, {}, staged),
+              services::TransferResult::Complete);
+    ASSERT_TRUE(staged.isOpen());
+    EXPECT_EQ(readFile(staged.path()), body);
+
+    // Another instance starting now (while this one checks the digest) leaves it alone.
+    services::RemoveStaleTemporaries(folder.path());
+    EXPECT_EQ(readFile(staged.path()), body);
+
+    ASSERT_TRUE(staged.renameTo(folder.file("tool.exe")));
+    EXPECT_EQ(readFile(folder.file("tool.exe")), body);
+    EXPECT_EQ(entries(folder.path()), QStringList{"tool.exe"});
+
+    // One that is dropped goes, and only if it is still ours: a file put at its name stays.
+    services::StagedFile dropped(folder.file("tool.exe"));
+    ASSERT_TRUE(dropped.isOpen());
+    const QString droppedPath = dropped.path();
+    dropped.discard();
+    EXPECT_FALSE(QFile::exists(droppedPath));
+    services::StagedFile replaced(folder.file("tool.exe"));
+    const QString replacedPath = replaced.path();
+    ASSERT_TRUE(QFile::remove(replacedPath));
+    ASSERT_TRUE(writeFile(replacedPath, "someone else's"));
+    replaced.discard();
+    EXPECT_EQ(readFile(replacedPath), "someone else's");
+}
+
+TEST_F(DownloadTest, AnotherLengthThanTheExpectedOneWritesNothing)
+{
+    server.setFile("tool.exe", bytes(10000));
+    ASSERT_TRUE(writeFile(folder.file("tool.exe"), "earlier"));
+    services::TransferOptions options;
+    options.expectedBytes = 9999;
+    EXPECT_EQ(services::DownloadFile(server.url("tool.exe"), folder.file("tool.exe"), sink, options),
+              services::TransferResult::LengthMismatch);
+    EXPECT_EQ(readFile(folder.file("tool.exe")), "earlier");
+    EXPECT_EQ(entries(folder.path()), QStringList{"tool.exe"});
+    EXPECT_EQ(server.requestLines(), std::vector<std::string>{"GET /assistenza/tool.exe"}) << "the body is never asked for";
+
+    options.expectedBytes = 10000;
+    EXPECT_EQ(services::DownloadFile(server.url("tool.exe"), folder.file("tool.exe"), sink, options),
+              services::TransferResult::Complete);
 }
 
 }  // namespace

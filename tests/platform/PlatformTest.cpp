@@ -4,14 +4,17 @@
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
+#include "platform/OpenedFile.h"
 #include "platform/Shell.h"
 #include "platform/http/Http.h"
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -134,6 +137,40 @@ TEST(Shell, RecorderKeepsCallsInOrder)
     EXPECT_EQ(recorder.calls[1].verb, "open");
     EXPECT_EQ(recorder.calls[1].owner, 7u);
     EXPECT_EQ(recorder.calls[1].showCommand, 1);
+}
+
+TEST(Shell, AnOpenedProgramStartsAsItWasWhenOpened)
+{
+    // A script is opened (and would be checked), then another file is put at its name: what
+    // starts is the file that was opened.
+    TempFolder folder;
+    const QString tool = folder.file("tool.sh");
+    const QString marker = folder.file("marker");
+    ASSERT_TRUE(testsupport::writeFile(tool, "#!/bin/sh\necho checked > \"$1\"\n"));
+    ASSERT_TRUE(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const platform::OpenedFile opened = platform::OpenedFile::open(tool);
+    ASSERT_TRUE(opened.isOpen());
+    EXPECT_TRUE(opened.isNativeProgram());
+    ASSERT_TRUE(testsupport::writeFile(folder.file("other.sh"), "#!/bin/sh\necho swapped > \"$1\"\n"));
+    ASSERT_TRUE(QFile::setPermissions(folder.file("other.sh"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_EQ(::rename(QFile::encodeName(folder.file("other.sh")).constData(), QFile::encodeName(tool).constData()), 0);
+
+    EXPECT_TRUE(platform::shell().startOpenedProgram(opened, {marker}));
+    for (int i = 0; i < 200 && testsupport::readFile(marker).empty(); ++i)
+        QThread::msleep(50);
+    QThread::msleep(50);
+    EXPECT_EQ(testsupport::readFile(marker), "checked\n");
+
+    // A file that may not be run is reported, not started.
+    ASSERT_TRUE(testsupport::writeFile(folder.file("plain.sh"), "#!/bin/sh\necho no > \"$1\"\n"));
+    const platform::OpenedFile plain = platform::OpenedFile::open(folder.file("plain.sh"));
+    ASSERT_TRUE(plain.setOwnerOnlyMode(false));
+    EXPECT_FALSE(platform::shell().startOpenedProgram(plain, {folder.file("never")}));
+
+    // Links and folders are never opened.
+    ASSERT_EQ(::symlink(QFile::encodeName(tool).constData(), QFile::encodeName(folder.file("link")).constData()), 0);
+    EXPECT_FALSE(platform::OpenedFile::open(folder.file("link")).isOpen());
+    EXPECT_FALSE(platform::OpenedFile::open(folder.path()).isOpen());
 }
 
 TEST(Http, StatusAndLength)

@@ -8,6 +8,7 @@
 #include "support/TempFolder.h"
 #include "versione/PeWriter.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,6 +80,23 @@ public:  // the case tables prepare the fixture through these
         return r.out.trimmed();
     }
 
+    // Adds lines to [velmarassist] of the signed file and signs it again with the fixture's key,
+    // as a hand edit followed by an outside signer would.
+    void resign(const QByteArray& lines)
+    {
+        QByteArray bytes = read(ini());
+        bytes.replace("[velmarassist]\n", "[velmarassist]\n" + lines);
+        write(ini(), bytes);
+        const QByteArray secret = QByteArray::fromBase64(read(key()).trimmed());
+        ASSERT_EQ(secret.size(), crypto_sign_SECRETKEYBYTES);
+        unsigned char signature[crypto_sign_BYTES];
+        crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                             static_cast<unsigned long long>(bytes.size()),
+                             reinterpret_cast<const unsigned char*>(secret.constData()));
+        write(services::SignaturePathFor(ini()),
+              QByteArray(reinterpret_cast<const char*>(signature), sizeof signature).toBase64() + "\n");
+    }
+
     testsupport::TempFolder folder;
 };
 
@@ -104,6 +122,7 @@ TEST_F(Site, MakeSignVerifyRoundTrip)
     EXPECT_EQ(value(u"1", u"eseguibile"), "help.exe");
     EXPECT_EQ(value(u"1", u"versione"), "3.5.8.4");
     EXPECT_EQ(value(u"1", u"sha256"), services::FileSha256(file("help.exe")));
+    EXPECT_EQ(value(u"1", u"dimensione"), QString::number(QFileInfo(file("help.exe")).size()));
     EXPECT_TRUE(made.contains("[3]") && value(u"3", u"versione").isEmpty());
     EXPECT_EQ(value(u"3", u"sha256"), services::FileSha256(file("chat.sh")));
     EXPECT_FALSE(made.contains("[2]"));
@@ -135,6 +154,9 @@ TEST_F(Site, MakeSignVerifyRoundTrip)
     }
     r = publish({"verify", site(), "--public-key", publicKey});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = publish({"serie", site()});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.trimmed(), QString::number(*serie)) << "printed alone, for the build setting";
 
     // make on an unchanged site keeps the signed pair; a second sign counts on.
     r = publish({"make", site()});
@@ -149,10 +171,31 @@ TEST_F(Site, MakeSignVerifyRoundTrip)
     EXPECT_EQ(services::SerieOf(read(ini())), 42);
     EXPECT_TRUE(r.err.contains("lower")) << "a lowered serie is warned about";
 
+    // An expiry: written by sign, warned about by verify when less than a week is left, and
+    // dropped (with a warning) by a sign that does not ask for one.
+    r = publish({"sign", site(), "--key", key(), "--valid-for", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const std::optional<QDateTime> expiry = services::ExpiryOf(read(ini()));
+    ASSERT_TRUE(expiry && expiry->isValid());
+    EXPECT_NEAR(QDateTime::currentDateTimeUtc().secsTo(*expiry), 3 * 86400, 60);
+    r = publish({"verify", site(), "--public-key", publicKey});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("warning") && r.err.contains("in less than a week")) << r.err.toStdString();
+    ASSERT_EQ(publish({"sign", site(), "--key", key(), "--valid-for", "30"}).exitCode, 0);
+    r = publish({"verify", site(), "--public-key", publicKey});
+    EXPECT_FALSE(r.err.contains("warning")) << r.err.toStdString();
+    ASSERT_EQ(publish({"make", site()}).exitCode, 0);
+    EXPECT_TRUE(QFileInfo::exists(services::SignaturePathFor(ini()))) << "make keeps the expiry of an unchanged site";
+    r = publish({"sign", site(), "--key", key()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("scadenza")) << r.err.toStdString();
+    EXPECT_FALSE(services::ExpiryOf(read(ini()))->isValid());
+
     // A changed tool makes a new file, which drops the old signature until signed again.
+    const std::optional<qint64> lastSerie = services::SerieOf(read(ini()));
     write(file("chat.sh"), "#!/bin/sh\necho chat 2\n");
     ASSERT_EQ(publish({"make", site()}).exitCode, 0);
-    EXPECT_EQ(services::SerieOf(read(ini())), 42) << "make keeps the serie";
+    EXPECT_EQ(services::SerieOf(read(ini())), lastSerie) << "make keeps the serie";
     EXPECT_FALSE(QFileInfo::exists(services::SignaturePathFor(ini())));
 }
 
@@ -173,8 +216,14 @@ TEST_F(Site, VerifySaysWhatIsWrong)
          "velmarassist.ini.sig is missing"},
         {"malformed signature", [](Site& s) { write(services::SignaturePathFor(s.ini()), "abc\n"); }, publicKey,
          "not the base64 text of a 64-byte signature"},
-        {"tool changed after signing", [](Site& s) { write(s.file("chat.sh"), "#!/bin/sh\necho replaced\n"); }, publicKey,
+        {"tool changed after signing", [](Site& s) { write(s.file("chat.sh"), "#!/bin/sh\necho CHAT\n"); }, publicKey,
          "[3]: chat.sh does not match its \"sha256\""},
+        {"tool of another size", [](Site& s) { write(s.file("chat.sh"), "#!/bin/sh\necho chat!\n"); }, publicKey,
+         "[3]: chat.sh has 21 bytes, not its \"dimensione\" 20"},
+        {"expired", [](Site& s) { s.resign("scadenza=2020-01-01T00:00:00Z\n"); }, publicKey, "the file expired at 2020-01-01T00:00:00Z"},
+        {"malformed expiry", [](Site& s) { s.resign("scadenza=domani\n"); }, publicKey, "\"scadenza\" in [velmarassist] is not a UTC time"},
+        {"malformed announcement", [](Site& s) { s.resign("chiave_successiva=AAAA\n"); }, publicKey,
+         "\"chiave_successiva\" in [velmarassist] is not the base64 text"},
         {"tool missing", [](Site& s) { QFile::remove(s.file("help.exe")); }, publicKey,
          "[1]: tool file help.exe is not in the site folder"},
     };
@@ -276,9 +325,109 @@ TEST_F(Site, BadInputIsOneLineAndANonZeroExit)
     }
 }
 
+TEST_F(Site, SignNeverWritesASerieTheLauncherWouldRefuse)
+{
+    makeKey();
+    ASSERT_EQ(publish({"make", site()}).exitCode, 0);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    struct Case {
+        const char* name;
+        QStringList extra;
+        int exitCode;
+        const char* says;
+    } const cases[] = {
+        {"18 nines", {"--serie", "999999999999999999"}, 1, "more than a year ahead"},
+        {"two years ahead", {"--serie", QString::number(now + 2 * 365 * 86400)}, 1, "more than a year ahead"},
+        {"19 digits", {"--serie", "1000000000000000000"}, 1, "not a decimal number from 1 to 18 digits"},
+        {"no validity", {"--valid-for", "0"}, 1, "--valid-for 0 is not a number of days"},
+    };
+    const QByteArray before = read(ini());
+    for (const Case& c : cases) {
+        const Outcome r = publish(QStringList{"sign", site(), "--key", key()} + c.extra);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << c.name << ": " << r.err.toStdString();
+        EXPECT_EQ(read(ini()), before) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(services::SignaturePathFor(ini()))) << c.name;
+    }
+
+    // Forced, the highest serie is written; the next ordinary sign cannot go past it and says so.
+    Outcome r = publish({"sign", site(), "--key", key(), "--serie", "999999999999999999", "--force"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(services::SerieOf(read(ini())), 999999999999999999LL);
+    const QByteArray forced = read(ini());
+    r = publish({"sign", site(), "--key", key()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("cannot grow within 18 digits")) << r.err.toStdString();
+    EXPECT_EQ(read(ini()), forced);
+}
+
+TEST_F(Site, NothingIsWrittenThroughALink)
+{
+    const QString outside = folder.file("elsewhere.txt");
+    write(outside, "not the site's\n");
+    makeKey();
+    ASSERT_TRUE(QFile::link(outside, ini()));
+    Outcome r = publish({"make", site()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("is a symbolic link")) << r.err.toStdString();
+    EXPECT_EQ(read(outside), "not the site's\n");
+
+    QFile::remove(ini());
+    ASSERT_EQ(publish({"make", site()}).exitCode, 0);
+    ASSERT_TRUE(QFile::link(outside, services::SignaturePathFor(ini())));
+    r = publish({"sign", site(), "--key", key()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("is a symbolic link")) << r.err.toStdString();
+    EXPECT_EQ(read(outside), "not the site's\n");
+}
+
+TEST_F(Site, ToolsTheLauncherCannotFetchAreRefused)
+{
+    // A sparse file just over the launcher's 2 GiB limit: no disk space, no digest read.
+    {
+        QFile big(file("chat.sh"));
+        ASSERT_TRUE(big.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(big.resize(qint64(1) << 31));
+    }
+    const Outcome r = publish({"make", site()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("more than the 2147483647 the launcher can fetch")) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ini()));
+}
+
+TEST_F(Site, RotateAnnouncesTheNextKeyAndSigningWithItRetiresTheOld)
+{
+    const QString oldKey = makeKey();
+    ASSERT_EQ(publish({"make", site()}).exitCode, 0);
+    ASSERT_EQ(publish({"sign", site(), "--key", key()}).exitCode, 0);
+
+    const QString newKeyFile = folder.file("next.key");
+    Outcome r = publish({"rotate", site(), "--new-key", newKeyFile});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString newKey = publish({"pubkey", newKeyFile}).out.trimmed();
+    EXPECT_TRUE(r.out.contains(newKey) && r.out.contains("OLD key") && r.out.contains("NEW key")) << r.out.toStdString();
+    EXPECT_EQ(services::ReadIniText(read(ini()), u"velmarassist", u"chiave_successiva"), newKey);
+    EXPECT_FALSE(QFileInfo::exists(services::SignaturePathFor(ini())));
+
+    // Step 1: signed with the old key, the announcement is published; make keeps it.
+    ASSERT_EQ(publish({"sign", site(), "--key", key()}).exitCode, 0);
+    ASSERT_EQ(publish({"make", site()}).exitCode, 0);
+    r = publish({"verify", site(), "--public-key", oldKey});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("announces the next key " + newKey)) << r.out.toStdString();
+
+    // Step 3: signed with the new key, the announcement goes.
+    r = publish({"sign", site(), "--key", newKeyFile});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("no longer accept the old key")) << r.out.toStdString();
+    EXPECT_TRUE(services::ReadIniText(read(ini()), u"velmarassist", u"chiave_successiva").isEmpty());
+    EXPECT_EQ(publish({"verify", site(), "--public-key", newKey}).exitCode, 0);
+    EXPECT_EQ(publish({"verify", site(), "--public-key", oldKey}).exitCode, 1);
+}
+
 TEST(PublishHelp, EveryCommandExplainsItself)
 {
-    for (const char* command : {"keygen", "pubkey", "make", "sign", "verify"}) {
+    for (const char* command : {"keygen", "pubkey", "make", "sign", "verify", "serie", "rotate"}) {
         const Outcome r = publish({command, "--help"});
         EXPECT_EQ(r.exitCode, 0) << command;
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: velmar-publish %1").arg(QLatin1String(command)))) << command;

@@ -78,9 +78,11 @@ std::optional<SiteDescription> ReadSections(const QString& path, const Output& o
             return fault(section.line, QStringLiteral("[%1] needs a non-empty \"nome\"").arg(number));
         if (!services::IsPlainFileName(tool.eseguibile))
             return fault(section.line, QStringLiteral("[%1] needs \"eseguibile\", a plain file name").arg(number));
-        // In the launcher's data folder a tool lies beside the configuration and its signature.
+        // In the launcher's data folder a tool lies beside the configuration, its signature and
+        // the launcher's memory of them ("serie-min", "chiavi").
         for (const QLatin1String reserved : {QLatin1String("velmarassist.ini"), QLatin1String("velmarassist.ini.sig"),
-                                             QLatin1String("sections.ini")})
+                                             QLatin1String("sections.ini"), QLatin1String("serie-min"),
+                                             QLatin1String("chiavi")})
             if (tool.eseguibile.compare(reserved, Qt::CaseInsensitive) == 0)
                 return fault(section.line, QStringLiteral("[%1]: \"%2\" is the name of a site file, not of a tool")
                                                .arg(number)

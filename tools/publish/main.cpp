@@ -29,6 +29,8 @@ const char* const kOverview =
     "  make SITE_DIR                       write SITE_DIR/velmarassist.ini from SITE_DIR/sections.ini\n"
     "  sign SITE_DIR --key KEYFILE         set \"serie\" and write velmarassist.ini.sig\n"
     "  verify SITE_DIR --public-key KEY    check the site as the launcher does\n"
+    "  serie SITE_DIR                      print the current serie (for VELMAR_CONFIG_MIN_SERIE)\n"
+    "  rotate SITE_DIR --new-key KEYFILE   announce the next signing key; prints the steps\n"
     "\n"
     "\"velmar-publish COMMAND --help\" describes one command. Exit status: 0 done, 1 failed\n"
     "(the reason is on one line of standard error), 2 wrong usage.\n";
@@ -59,32 +61,55 @@ const std::map<QString, const char*> kCommandHelp = {
      "lines that are neither [section] nor key=value are errors. A missing tool file is an error\n"
      "and nothing is written. A tool without a Windows version resource (a Linux program, a\n"
      "script) gets an empty \"versione\" and a warning: its digest then decides when the\n"
-     "launcher fetches it anew. The \"serie\" of the file being replaced is kept, and an old\n"
-     "velmarassist.ini.sig removed: sign the new file before publishing it.\n"},
+     "launcher fetches it anew. Each tool section also gets \"dimensione\", the file's size in\n"
+     "bytes (at most 2 GiB, what the launcher can fetch). The \"serie\", \"scadenza\" and\n"
+     "\"chiave_successiva\" of the file being replaced are kept, and an old velmarassist.ini.sig\n"
+     "removed: sign the new file before publishing it.\n"},
     {QStringLiteral("sign"),
-     "Usage: velmar-publish sign SITE_DIR --key KEYFILE [--serie N]\n"
+     "Usage: velmar-publish sign SITE_DIR --key KEYFILE [--serie N] [--valid-for DAYS] [--force]\n"
      "Sets \"serie\" in section [velmarassist] of SITE_DIR/velmarassist.ini and writes the\n"
      "signature of the result to SITE_DIR/velmarassist.ini.sig. Without --serie the new serie\n"
      "is the larger of the current one plus 1 and the time in seconds since 1970, so that it\n"
      "grows even when the file was made anew. A launcher refuses a file whose serie is lower\n"
-     "than that of the copy it holds. The site must pass verify's checks of its tools first\n"
-     "(every tool section has the \"sha256\" of its file).\n"},
+     "than the highest it has accepted. A serie of more than 18 digits is refused, and one more\n"
+     "than a year ahead of the clock unless --force is given (no later serie could pass it).\n"
+     "--valid-for DAYS writes \"scadenza\": launchers refuse the file after that many days, so\n"
+     "sign and upload it again before then (a scheduled job). Without it the file does not expire.\n"
+     "Signing with the key the file announces (see rotate) removes the announcement: launchers\n"
+     "that accept the file then retire the old key. The site must pass verify's checks of its\n"
+     "tools first (every tool section has the \"sha256\" and \"dimensione\" of its file).\n"},
     {QStringLiteral("verify"),
      "Usage: velmar-publish verify SITE_DIR --public-key KEY\n"
      "Checks SITE_DIR as a launcher built with VELMAR_CONFIG_PUBLIC_KEY=KEY does: the signature\n"
-     "of velmarassist.ini, a well-formed \"serie\", and in every tool section a plain file name,\n"
-     "a well-formed \"sha256\" and a tool file in SITE_DIR that matches it. Each problem is one\n"
-     "line on standard error; the exit status is 0 only when there is none.\n"},
+     "of velmarassist.ini, a well-formed \"serie\", \"scadenza\" (not passed; a warning when less\n"
+     "than a week is left) and \"chiave_successiva\", and in every tool section a plain file name,\n"
+     "a well-formed \"sha256\" and \"dimensione\" and a tool file in SITE_DIR that matches both\n"
+     "and that the launcher can fetch (under 2 GiB). Each problem is one line on standard error;\n"
+     "the exit status is 0 only when there is none.\n"},
+    {QStringLiteral("serie"),
+     "Usage: velmar-publish serie SITE_DIR\n"
+     "Prints the serie of SITE_DIR/velmarassist.ini alone, to build launchers that refuse anything\n"
+     "older on their first start:\n"
+     "  cmake -DVELMAR_CONFIG_MIN_SERIE=$(velmar-publish serie SITE_DIR) ...\n"},
+    {QStringLiteral("rotate"),
+     "Usage: velmar-publish rotate SITE_DIR --new-key KEYFILE\n"
+     "Makes a new signing key in KEYFILE (an existing KEYFILE is read, never overwritten) and\n"
+     "announces its public key in SITE_DIR/velmarassist.ini (\"chiave_successiva\"), removing the\n"
+     "old signature. Then: sign with the old key and publish; wait until customers have started\n"
+     "the launcher; sign with the new key and publish (the old key is retired); build new\n"
+     "launchers with the new public key. rotate prints these steps.\n"},
 };
 
 struct Arguments {
     QStringList positional;
     std::map<QString, QString> options;  // "--key" -> value
+    QStringList flags;                    // "--force"
     bool help = false;
 };
 
 // Splits the words after the command; nullopt after a usage error line.
-std::optional<Arguments> parse(const QStringList& words, const QStringList& valueOptions, const Output& out)
+std::optional<Arguments> parse(const QStringList& words, const QStringList& valueOptions,
+                               const QStringList& flagOptions, const Output& out)
 {
     Arguments args;
     for (qsizetype i = 0; i < words.size(); ++i) {
@@ -99,6 +124,14 @@ std::optional<Arguments> parse(const QStringList& words, const QStringList& valu
         }
         const qsizetype eq = word.indexOf(QLatin1Char('='));
         const QString name = eq < 0 ? word : word.left(eq);
+        if (flagOptions.contains(word)) {
+            if (args.flags.contains(word)) {
+                out.error(QStringLiteral("%1 given twice").arg(word));
+                return std::nullopt;
+            }
+            args.flags << word;
+            continue;
+        }
         if (!valueOptions.contains(name)) {
             out.error(QStringLiteral("unknown option %1").arg(name));
             return std::nullopt;
@@ -139,11 +172,16 @@ int run(const QStringList& argv)
     }
 
     QStringList valueOptions;
-    if (command == QLatin1String("sign"))
-        valueOptions = {QStringLiteral("--key"), QStringLiteral("--serie")};
-    else if (command == QLatin1String("verify"))
+    QStringList flagOptions;
+    if (command == QLatin1String("sign")) {
+        valueOptions = {QStringLiteral("--key"), QStringLiteral("--serie"), QStringLiteral("--valid-for")};
+        flagOptions = {QStringLiteral("--force")};
+    } else if (command == QLatin1String("verify")) {
         valueOptions = {QStringLiteral("--public-key")};
-    const std::optional<Arguments> args = parse(argv.mid(2), valueOptions, out);
+    } else if (command == QLatin1String("rotate")) {
+        valueOptions = {QStringLiteral("--new-key")};
+    }
+    const std::optional<Arguments> args = parse(argv.mid(2), valueOptions, flagOptions, out);
     if (!args)
         return kExitUsage;
     if (args->help) {
@@ -179,7 +217,21 @@ int run(const QStringList& argv)
             out.error(QStringLiteral("needs --key KEYFILE (see velmar-publish sign --help)"));
             return kExitUsage;
         }
-        return publish::SignSite(target, *key, option("--serie"), out);
+        publish::SignOptions signOptions;
+        signOptions.serie = option("--serie");
+        signOptions.validFor = option("--valid-for");
+        signOptions.force = args->flags.contains(QStringLiteral("--force"));
+        return publish::SignSite(target, *key, signOptions, out);
+    }
+    if (command == QLatin1String("serie"))
+        return publish::PrintSerie(target, out);
+    if (command == QLatin1String("rotate")) {
+        const std::optional<QString> newKey = option("--new-key");
+        if (!newKey) {
+            out.error(QStringLiteral("needs --new-key KEYFILE (see velmar-publish rotate --help)"));
+            return kExitUsage;
+        }
+        return publish::RotateKey(target, *newKey, out);
     }
     const std::optional<QString> publicKey = option("--public-key");
     if (!publicKey) {
