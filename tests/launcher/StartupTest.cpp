@@ -302,7 +302,7 @@ TEST_F(StartupTest, DataFolderIsMadeOwnerOnlyAndClearedOfStaleTemporaries)
     EXPECT_EQ(QFile::permissions(dataFolder()) & ~userRights,
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{".velmar-dl", "notes.velmar-dl-1", "velmar-help.sh", "velmarassist.ini"}));
+              (QStringList{".velmar-dl", "notes.velmar-dl-1", "velmar-help.sh", "velmarassist.ini", "velmarassist.log"}));
     EXPECT_TRUE(QFileInfo::exists(local.path() + "/.velmar-dl-outside"));
 }
 
