@@ -14,6 +14,7 @@
 #include "launcher/Sites.h"
 #include "launcher/ToolFile.h"
 #include "launcher/ToolLaunch.h"
+#include "launcher/ToolLock.h"
 #include "launcher/ToolTransfers.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
@@ -87,7 +88,7 @@ void Form1::LaunchTool()
     const Configuration configuration = Configuration::Load();
     // A signed configuration past its "scadenza" names no tool any more.
     if (configuration.expired()) {
-        platform::showMessage(services::kNotAuthenticMessage);
+        platform::showMessage(services::kNotAuthenticMessage, this);
         return;
     }
     ToolExe = configuration.value(section, QStringLiteral("eseguibile"));
@@ -95,15 +96,20 @@ void Form1::LaunchTool()
     // launcher request, write or start something outside the data folder, or overwrite the
     // configuration itself.
     if (!IsPlainFileName(ToolExe) || IsReservedFileName(ToolExe)) {
-        platform::showMessage(kNotOnServerMessage);
+        platform::showMessage(kNotOnServerMessage, this);
         return;
     }
     const QString localPath = LocalPath(ToolExe);
+    // One fetch and start of a tool at a time, in this launcher and any other: a second click
+    // while one runs does nothing.
+    const ToolLock lock(localPath);
+    if (!lock.held())
+        return;
     const QString expectedSha = configuration.value(section, QStringLiteral("sha256"));
     const QString expectedSize = configuration.value(section, QStringLiteral("dimensione"));
     // A signed configuration authenticates each tool through its digest and size: none, no start.
     if (services::RequiredDigestMissing(expectedSha, expectedSize)) {
-        platform::showMessage(kToolNotIntactMessage);
+        platform::showMessage(kToolNotIntactMessage, this);
         return;
     }
     const qint64 size = services::ParseToolSize(expectedSize).value_or(-1);
@@ -121,7 +127,7 @@ void Form1::LaunchTool()
                           configuration.value(section, QStringLiteral("versione")) &&
                       services::OpenedFileMatches(local, expectedSha, size);
         if (usable) {
-            StartOrOpen(local, this);
+            StartOrOpen(local, this);  // says so itself when the system refuses
             return;
         }
     }
@@ -133,8 +139,18 @@ void Form1::LaunchTool()
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    // A transfer of this window that is still running stops: nothing is started once the
-    // window has gone.
+    // A transfer of this window that is still running stops, and so does a start-up sequence
+    // still running: nothing is started or shown once the window has gone.
+    closed_ = true;
     launcher::StopTransfersOf(this);
     QWidget::closeEvent(event);
+}
+
+void Form1::BringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
 }

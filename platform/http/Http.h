@@ -138,7 +138,13 @@ int64_t contentLength(const std::string& url, const WaitPass& whileWaiting = {},
 class KeepAlive {
 public:
     KeepAlive();
+    // Joins the scope whose connections() another thread passed: requests of this thread then
+    // share that scope's connections (a null value opens a scope as the default constructor does).
+    explicit KeepAlive(std::shared_ptr<void> connections);
     ~KeepAlive();
+    // The connections of this thread's innermost scope, for a worker thread to join; null
+    // outside any scope.
+    static std::shared_ptr<void> connections();
     KeepAlive(const KeepAlive&) = delete;
     KeepAlive& operator=(const KeepAlive&) = delete;
 
