@@ -6,6 +6,7 @@
 #include "launcher/LauncherState.h"
 #include "launcher/ShapeWidget.h"
 #include "launcher/ToolLaunch.h"
+#include "launcher/ToolLock.h"
 #include "launcher/ToolTransfers.h"
 #include "launcher/WidgetProgressSink.h"
 #include "launcher/WindowDesign.h"
@@ -14,6 +15,7 @@
 #include "services/Authenticity.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFont>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -54,6 +56,7 @@ Form3::Form3() : QWidget(nullptr)
     List1 = launcher::MakeNamed<ToolList>(this, QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     KeepCurrentRowOnTheSelection();
+    List1->installEventFilter(this);
 
     uxButtons_H4 = launcher::MakeNamed<uxButtons_H>(this, QStringLiteral("uxButtons_H4"));
     uxButtons_H1 = launcher::MakeNamed<uxButtons_H>(this, QStringLiteral("uxButtons_H1"));
@@ -85,11 +88,15 @@ void Form3::Form_Load()
     // Nothing is read from a folder that cannot be used: the lists then hold empty entries.
     const bool folderUsable = PrepareDataFolder();
     if (!folderUsable)
-        platform::showMessage(kNoDataFolderMessage);
+        platform::showMessage(kNoDataFolderMessage, this);
     const Configuration configuration = folderUsable ? Configuration::Load() : Configuration::Empty();
     for (int section = 3; section <= 10; ++section) {
         List1->addItem(configuration.value(QString::number(section), QStringLiteral("nome")));
         List2->addItem(configuration.value(QString::number(section), QStringLiteral("eseguibile")));
+        // A row without a tool keeps its place but cannot be chosen, by mouse or keyboard.
+        QListWidgetItem* item = List1->item(List1->count() - 1);
+        if (item->text().isEmpty())
+            item->setFlags(Qt::NoItemFlags);
     }
 }
 
@@ -125,12 +132,16 @@ void Form3::uxButtons_H4_Click()
     if (ToolTransfers::instance().running())
         return;
     const int row = SelectedRow();
-    if (row < 0 || row >= List2->count())
+    if (row < 0 || row >= List2->count() || List1->item(row)->text().isEmpty()) {
+        platform::showMessage(kChooseToolMessage, this);  // nothing chosen: say what to do
         return;
+    }
     const QString exe = List2->item(row)->text();
-    if (exe.isEmpty())
-        return;
 
+    // One fetch and start of a tool at a time, in this launcher and any other.
+    const ToolLock lock(LocalPath(exe));
+    if (!lock.held())
+        return;
     const LaunchWindow display{this, sink.get(), Label3, Shape1, Shape2, Label4};
     const QPointer<Form3> alive(this);
     ++transfersRunning;
@@ -153,6 +164,29 @@ void Form3::uxButtons_H4_Click()
 }
 
 void Form3::uxButtons_H1_Click() { close(); }
+
+void Form3::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is "Annulla" (Return or Enter in the list is "Download", in eventFilter). The list
+    // keeps its own keys: Up on the first row stays there, and the rows without a tool are skipped.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        uxButtons_H1_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool Form3::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == List1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            uxButtons_H4_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void Form3::closeEvent(QCloseEvent* event)
 {

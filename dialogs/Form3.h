@@ -35,8 +35,13 @@ public:
 
     WidgetProgressSink& progressSink() { return *sink; }
 
+    // What "Download" says when no tool is chosen.
+    static inline const QString kChooseToolMessage = QStringLiteral("Selezionare uno strumento dall'elenco");
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Form3();

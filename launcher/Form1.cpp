@@ -1,6 +1,7 @@
 #include "launcher/Form1.h"
 
 #include "controls/button/uxButtons_H.h"
+#include "launcher/BackgroundProbe.h"
 #include "launcher/ClickLabel.h"
 #include "launcher/Configuration.h"
 #include "launcher/LauncherState.h"
@@ -11,6 +12,7 @@
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
+#include "platform/SupportLog.h"
 #include "platform/http/Http.h"
 #include "services/Authenticity.h"
 #include "services/Download.h"
@@ -20,7 +22,12 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+
+#include <array>
+#include <functional>
+#include <optional>
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
@@ -46,6 +53,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Label4 = launcher::MakeNamed<QLabel>(this, QStringLiteral("Label4"));
 
     launcher::ApplyWindowDesign(this, QStringLiteral(":/velmar/Form1.json"));
+    // The program's main window is an ordinary one, with a task-bar entry and a minimise box,
+    // where the design has a tool window; the window system places it by these flags alone.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // Messages that name no window of their own appear over this one.
+    platform::setDefaultMessageOwner(this);
 
     progressSink_ = std::make_unique<WidgetProgressSink>(Shape1, Label4);
     ConnectLaunchHandlers();
@@ -71,15 +84,49 @@ QString Form1::ownVersion()
 
 namespace {
 
-// Whether the site under baseUrl holds the file, with the hourglass while the probe blocks.
-bool SiteHasFile(const QString& baseUrl, const QString& fileName)
+// Whether the site under baseUrl holds the file, asked off the user-interface thread while the
+// window's events run. Empty when the application is quitting.
+std::optional<bool> SiteHasFile(const QString& baseUrl, const QString& fileName)
 {
     const QString url = services::FileUrl(baseUrl, fileName);
     if (url.isEmpty())
         return false;
-    launcher::Hourglass wait;
-    return launcher::HttpExists(url);
+    return launcher::BackgroundProbe(url).await();
 }
+
+// While the start-up sequence runs, the window says so: its three buttons disabled, its progress
+// area reading "Connessione al sito Velmar…" and the busy cursor over it (its message boxes keep
+// the ordinary pointer). Afterwards the window is as its design left it.
+class StartupDisplay {
+public:
+    explicit StartupDisplay(Form1& form) : form_(form), label3Text_(form.Label3->text())
+    {
+        for (uxButtons_H* button : buttons())
+            button->setEnabled(false);
+        form_.Label3->setText(Form1::kConnectingText);
+        form_.Label3->show();
+        form_.setCursor(Qt::BusyCursor);
+    }
+    ~StartupDisplay()
+    {
+        form_.unsetCursor();
+        form_.Label3->hide();
+        form_.Label3->setText(label3Text_);
+        for (uxButtons_H* button : buttons())
+            button->setEnabled(true);
+    }
+    StartupDisplay(const StartupDisplay&) = delete;
+    StartupDisplay& operator=(const StartupDisplay&) = delete;
+
+private:
+    std::array<uxButtons_H*, 3> buttons() const
+    {
+        return {form_.uxButtons_H4, form_.uxButtons_H1, form_.uxButtons_H3};
+    }
+
+    Form1& form_;
+    const QString label3Text_;
+};
 
 // How fetching the configuration ended.
 enum class Refresh {
@@ -93,11 +140,15 @@ enum class Refresh {
 // held open and locked until they are installed, and the pair replaces the local pair only when
 // it verifies; a pair that does not is discarded with a message, and the last verified local
 // pair stays in force.
-Refresh FetchConfiguration(services::ProgressSink& sink)
+Refresh FetchConfiguration(services::ProgressSink& sink, const std::function<bool()>& cancelled)
 {
     using namespace launcher;
     services::TransferOptions options;
     options.maxBytes = services::kMaxConfigurationBytes;
+    // However the site behaves, the whole fetch (file and signature) ends within its deadline.
+    platform::http::Deadline deadline(platform::http::timeouts().configuration);
+    options.deadline = &deadline;
+    options.cancelled = cancelled;
     if (!services::SignatureRequired()) {
         return services::DownloadFile(services::FileUrl(BaseUrl, IniFileName), IniPath(), sink, options) ==
                        services::TransferResult::Complete
@@ -136,22 +187,38 @@ Refresh FetchConfiguration(services::ProgressSink& sink)
 
 void Form1::Form_Load()
 {
+    // The window is already on screen: it shows what is going on until the sequence has ended.
+    StartupDisplay display(*this);
+    RunStartupSequence();
+}
+
+void Form1::RunStartupSequence()
+{
     using namespace launcher;
     const QString folderSuffix = platform::kPathSeparator + QStringLiteral("Velmarassist");
     // The probes, the length query and the configuration's transfer go to one site: they
-    // share one kept-alive connection, closed when the sequence ends.
+    // share one kept-alive connection, closed when the sequence ends. The probes run on worker
+    // threads, which join this scope.
     platform::http::KeepAlive keepAlive;
 
-    // Choose the site: the primary one, else the fallback, else none.
+    // Choose the site: the primary one, else the fallback, else none. Both are asked at once;
+    // the fallback's answer counts only when the primary has none.
     IniFileName = QStringLiteral("velmarassist.ini");
     BaseUrl = sites().primaryBaseUrl;
     Label2->setText(sites().primaryHost);
-    if (!SiteHasFile(BaseUrl, IniFileName)) {
+    const std::optional<SiteChoice> site = ChooseSite(services::FileUrl(sites().primaryBaseUrl, IniFileName),
+                                                      services::FileUrl(sites().fallbackBaseUrl, IniFileName));
+    if (!site)
+        return;  // the window was closed: the program is ending
+    platform::supportLog(*site == SiteChoice::Primary    ? QStringLiteral("sito scelto: principale %1 (ha il file di configurazione)").arg(sites().primaryBaseUrl)
+                         : *site == SiteChoice::Fallback ? QStringLiteral("sito scelto: di riserva %1 (il principale non risponde o non ha il file)").arg(sites().fallbackBaseUrl)
+                                                         : QStringLiteral("nessun sito scelto: nessuno dei due ha il file di configurazione"));
+    if (*site != SiteChoice::Primary) {
         BaseUrl = sites().fallbackBaseUrl;
         Label2->setText(sites().fallbackHost);
-        if (!SiteHasFile(BaseUrl, IniFileName)) {
+        if (*site == SiteChoice::None) {
             BaseUrl.clear();
-            platform::showMessage(QStringLiteral("Sito Velmar non raggiungibile"));
+            platform::showMessage(QStringLiteral("Sito Velmar non raggiungibile"), this);
         }
     }
 
@@ -165,34 +232,37 @@ void Form1::Form_Load()
     // A folder that cannot be made or written, or that another account could change, is not
     // used at all: the sequence ends as without a per-user folder, and nothing is read from it.
     if (DataFolder == folderSuffix || !PrepareDataFolder()) {
-        platform::showMessage(kNoDataFolderMessage);
+        platform::showMessage(kNoDataFolderMessage, this);
         return;
     }
     // What a killed earlier run left of its transfers goes.
     services::RemoveStaleTemporaries(DataFolder);
+    platform::setSupportLogFolder(DataFolder);
 
     // The configuration file must still be there; then fetch it, caption the buttons from it
     // and compare the launcher's version with the one it expects.
-    if (BaseUrl.isEmpty() || !SiteHasFile(BaseUrl, IniFileName)) {
-        platform::showMessage(QStringLiteral("File di configurazione non raggiungibile"));
+    const std::optional<bool> stillThere =
+        BaseUrl.isEmpty() ? std::optional<bool>(false) : SiteHasFile(BaseUrl, IniFileName);
+    if (!stillThere)
+        return;
+    if (!*stillThere) {
+        platform::showMessage(QStringLiteral("File di configurazione non raggiungibile"), this);
         uxButtons_H4->setCaption(QStringLiteral("HELP"));
         uxButtons_H1->setCaption(QStringLiteral("SOS"));
         return;
     }
-    Refresh refresh = Refresh::Failed;
-    {
-        // The window is not shown yet: the hourglass, not the progress display, says that
-        // something is going on.
-        Hourglass wait;
-        refresh = FetchConfiguration(*progressSink_);
-    }
+    const Refresh refresh = FetchConfiguration(*progressSink_, [this] { return closed_; });
+    platform::supportLog(QStringLiteral("configurazione: %1 byte nella cartella dei dati")
+                             .arg(QFileInfo(IniPath()).size()));
+    if (closed_)
+        return;
 
     const Configuration configuration = Configuration::Load();
     if (!configuration.usable()) {
         // A signed configuration that no verified pair gives: the buttons keep their own names.
         // A copy that has expired is not authentic either, and the customer hears it once.
         if (configuration.expired() && refresh != Refresh::NotAuthentic)
-            platform::showMessage(services::kNotAuthenticMessage);
+            platform::showMessage(services::kNotAuthenticMessage, this);
         uxButtons_H4->setCaption(QStringLiteral("HELP"));
         uxButtons_H1->setCaption(QStringLiteral("SOS"));
         return;
@@ -200,13 +270,15 @@ void Form1::Form_Load()
     uxButtons_H4->setCaption(configuration.value(QStringLiteral("1"), QStringLiteral("nome")));
     uxButtons_H1->setCaption(configuration.value(QStringLiteral("2"), QStringLiteral("nome")));
 
+    // The launcher's own version against the one the firm expects.
     if (configuration.value(QStringLiteral("velmarassist"), QStringLiteral("versione")) != ownVersion())
         platform::showMessage(QStringLiteral(
             "State usando una versione obsoleta del programma di assistenza. Vi preghiamo di scaricare dal nostro "
-            "sito la versione più aggiornata."));
+            "sito la versione più aggiornata."),
+            this);
 
     // Last: with a signed configuration, a refresh that failed while the site answered is not
     // passed over in silence; the buttons work with the last verified copy.
     if (services::SignatureRequired() && refresh == Refresh::Failed)
-        platform::showMessage(kNotRefreshedNotice);
+        platform::showMessage(kNotRefreshedNotice, this);
 }

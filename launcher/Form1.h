@@ -21,8 +21,18 @@ public:
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
 
-    // Runs the start-up sequence once, before the window is shown.
+    // Runs the start-up sequence once, with the window already shown: its buttons disabled, its
+    // progress area saying "Connessione al sito Velmar…" and the busy cursor over it until the
+    // sequence ends. The sites are asked off the user-interface thread, so the window stays
+    // live; closing it ends the sequence.
     void Form_Load();
+
+    // What the progress area says while the sequence runs.
+    static inline const QString kConnectingText = QStringLiteral("Connessione al sito Velmar\u2026");
+
+    // Brings the window to the front and gives it the focus (a second start of the launcher
+    // asks for it).
+    void BringToFront();
 
     WidgetProgressSink& progressSink() { return *progressSink_; }
 
@@ -56,7 +66,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;  // Form1_Launch.cpp
 
 private:
+    void RunStartupSequence();
     void ConnectLaunchHandlers();  // Form1_Launch.cpp
+
+    bool closed_ = false;  // the window was closed: a running sequence or transfer stops
 
     std::unique_ptr<WidgetProgressSink> progressSink_;
 };

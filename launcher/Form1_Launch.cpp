@@ -11,8 +11,10 @@
 #include "launcher/Configuration.h"
 #include "launcher/LauncherState.h"
 #include "launcher/ShapeWidget.h"
+#include "launcher/Sites.h"
 #include "launcher/ToolFile.h"
 #include "launcher/ToolLaunch.h"
+#include "launcher/ToolLock.h"
 #include "launcher/ToolTransfers.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
@@ -68,11 +70,9 @@ void Form1::uxButtons_H3_Click()
 
 void Form1::Label2_Click()
 {
-    // The site's own scheme: an https site is opened over https.
-    const QString scheme = launcher::BaseUrl.startsWith(QLatin1String("https:"), Qt::CaseInsensitive)
-                               ? QStringLiteral("https://")
-                               : QStringLiteral("http://");
-    platform::shell().open(0, QStringLiteral("open"), scheme + Label2->text(), platform::SwShowNormal);
+    // The site's own scheme: an https site is opened over https, also when none answered.
+    platform::shell().open(0, QStringLiteral("open"), launcher::SiteHomeAddress(Label2->text(), launcher::BaseUrl),
+                           platform::SwShowNormal);
 }
 
 void Form1::LaunchTool()
@@ -82,7 +82,7 @@ void Form1::LaunchTool()
     if (!Check1->isChecked())
         return;
     if (!PrepareDataFolder()) {
-        platform::showMessage(kNoDataFolderMessage);
+        platform::showMessage(kNoDataFolderMessage, this);
         return;
     }
 
@@ -90,7 +90,7 @@ void Form1::LaunchTool()
     const Configuration configuration = Configuration::Load();
     // A signed configuration past its "scadenza" names no tool any more.
     if (configuration.expired()) {
-        platform::showMessage(services::kNotAuthenticMessage);
+        platform::showMessage(services::kNotAuthenticMessage, this);
         return;
     }
     ToolExe = configuration.value(section, QStringLiteral("eseguibile"));
@@ -98,15 +98,20 @@ void Form1::LaunchTool()
     // launcher request, write or start something outside the data folder, or overwrite the
     // configuration itself.
     if (!IsPlainFileName(ToolExe) || IsReservedFileName(ToolExe)) {
-        platform::showMessage(kNotOnServerMessage);
+        platform::showMessage(kNotOnServerMessage, this);
         return;
     }
     const QString localPath = LocalPath(ToolExe);
+    // One fetch and start of a tool at a time, in this launcher and any other: a second click
+    // while one runs does nothing.
+    const ToolLock lock(localPath);
+    if (!lock.held())
+        return;
     const QString expectedSha = configuration.value(section, QStringLiteral("sha256"));
     const QString expectedSize = configuration.value(section, QStringLiteral("dimensione"));
     // A signed configuration authenticates each tool through its digest and size: none, no start.
     if (services::RequiredDigestMissing(expectedSha, expectedSize)) {
-        platform::showMessage(kToolNotIntactMessage);
+        platform::showMessage(kToolNotIntactMessage, this);
         return;
     }
     const qint64 size = services::ParseToolSize(expectedSize).value_or(-1);
@@ -128,7 +133,7 @@ void Form1::LaunchTool()
                 : localVersion() == configuration.value(section, QStringLiteral("versione")) &&
                       services::OpenedFileMatches(local, expectedSha, size);
         if (usable) {
-            StartOrOpen(local, this);
+            StartOrOpen(local, this);  // says so itself when the system refuses
             return;
         }
     }
@@ -140,8 +145,18 @@ void Form1::LaunchTool()
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    // A transfer of this window that is still running stops: nothing is started once the
-    // window has gone.
+    // A transfer of this window that is still running stops, and so does a start-up sequence
+    // still running: nothing is started or shown once the window has gone.
+    closed_ = true;
     launcher::StopTransfersOf(this);
     QWidget::closeEvent(event);
+}
+
+void Form1::BringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
 }

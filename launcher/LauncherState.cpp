@@ -1,18 +1,22 @@
 #include "launcher/LauncherState.h"
 
 #include "platform/Files.h"
+#include "platform/SupportLog.h"
 #include "platform/http/Http.h"
 
 namespace launcher {
 
-bool HttpExists(const QString& url)
+bool HttpExists(const QString& url, const std::function<bool()>& whileWaiting)
 {
     QString address = url;
     // Only an address with neither scheme is completed; an https one is asked as it is.
     if (!address.startsWith(QLatin1String("http:"), Qt::CaseInsensitive) &&
         !address.startsWith(QLatin1String("https:"), Qt::CaseInsensitive))
         address.prepend(QStringLiteral("http://"));
-    return platform::http::headStatus(address.toStdString()) == 200;
+    const int status = platform::http::headStatus(address.toStdString(), whileWaiting);
+    platform::supportLog(QStringLiteral("HEAD %1: %2").arg(address, status == 0 ? QStringLiteral("nessuna risposta")
+                                                                                 : QString::number(status)));
+    return status == 200;
 }
 
 bool DirExists(const QString& path)

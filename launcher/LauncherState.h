@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace launcher {
 
 inline QString IniFileName;   // "velmarassist.ini", set at start-up
@@ -20,7 +22,9 @@ QString ReadIni(const QString& file, const QString& section, const QString& key)
 
 // True only when a HEAD request for url answers 200 (redirections followed).
 // An address that starts with neither "http:" nor "https:" in any case gets "http://" in front.
-bool HttpExists(const QString& url);
+// A caller on a worker thread may pass whileWaiting, called every few tens of milliseconds
+// while the server keeps it waiting: answering false abandons the request (the answer is false).
+bool HttpExists(const QString& url, const std::function<bool()>& whileWaiting = {});
 
 // True when a listing of the folder finds at least one entry.
 bool DirExists(const QString& path);

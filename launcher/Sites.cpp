@@ -34,6 +34,17 @@ QString hostOf(const QString& url)
     return rest.left(end);
 }
 
+QString SiteHomeAddress(const QString& host, const QString& baseUrlInUse)
+{
+    for (const QString& base : {baseUrlInUse, sites().primaryBaseUrl, sites().fallbackBaseUrl}) {
+        if (base.isEmpty() || hostOf(base) != host)
+            continue;
+        const bool secure = base.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
+        return (secure ? QStringLiteral("https://") : QStringLiteral("http://")) + host;
+    }
+    return QStringLiteral("http://") + host;
+}
+
 SitesOverride::SitesOverride(const QString& primaryBaseUrl, const QString& fallbackBaseUrl)
     : mine_{primaryBaseUrl, fallbackBaseUrl, hostOf(primaryBaseUrl), hostOf(fallbackBaseUrl)}, previous_(current)
 {

@@ -19,6 +19,11 @@ const SiteAddresses& sites();
 // The host part of an address: what lies between "scheme://" and the first "/", "?" or "#".
 QString hostOf(const QString& url);
 
+// The address a click on the web-site label opens for the host it shows: the host with the
+// scheme of the site it stands for (the one in use, baseUrlInUse, else the configured site with
+// that host), so that an https site is never opened over http; "http://" for any other host.
+QString SiteHomeAddress(const QString& host, const QString& baseUrlInUse);
+
 // Replaces the addresses (hosts derived from the URLs) for as long as it lives.
 class SitesOverride {
 public:

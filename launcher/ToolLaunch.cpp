@@ -8,10 +8,12 @@
 #include "platform/Messages.h"
 #include "platform/OpenedFile.h"
 #include "platform/Shell.h"
+#include "platform/SupportLog.h"
 #include "services/Authenticity.h"
 #include "services/Download.h"
 #include "services/SiteUrl.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
 
@@ -60,20 +62,29 @@ void StopTransfersOf(const QWidget* window)
     }
 }
 
-void StartOrOpen(const platform::OpenedFile& file, QWidget* owner)
+bool StartOrOpen(const platform::OpenedFile& file, QWidget* owner)
 {
-    if (!file.isOpen())
-        return;
-    if (file.isNativeProgram()) {
+    bool started = false;
+    const bool program = file.isOpen() && file.isNativeProgram();
+    if (!file.isOpen()) {
+        started = false;
+    } else if (program) {
         file.setOwnerOnlyMode(true);
-        platform::shell().startOpenedProgram(file, {});
-        return;
+        started = platform::shell().startOpenedProgram(file, {});
+    } else {
+        // As the desktop would: a file that is not a program of this system is opened with the
+        // application for its type, never run, so it carries no execute right either. The opener
+        // reads it by its name, so it is made read-only after the check and before it is handed over.
+        file.setOwnerOnlyMode(false);
+        started = platform::shell().open(handleOf(owner), QStringLiteral("open"), file.path(), platform::SwShow);
     }
-    // As the desktop would: a file that is not a program of this system is opened with the
-    // application for its type, never run, so it carries no execute right either. The opener
-    // reads it by its name, so it is made read-only after the check and before it is handed over.
-    file.setOwnerOnlyMode(false);
-    platform::shell().open(handleOf(owner), QStringLiteral("open"), file.path(), platform::SwShow);
+    platform::supportLog(QStringLiteral("%1 %2: %3")
+                             .arg(program ? QStringLiteral("avvio") : QStringLiteral("apertura"),
+                                  QFileInfo(file.path()).fileName(),
+                                  started ? QStringLiteral("riuscito") : QStringLiteral("rifiutato dal sistema")));
+    if (!started)
+        platform::showMessage(kStartFailedMessage, owner);
+    return started;
 }
 
 LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, const QString& expectedSha256,
@@ -82,17 +93,17 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
     // Only a plain file name may come from the configuration: anything else could make the
     // launcher request, write or start something outside the data folder.
     if (!IsPlainFileName(fileName) || IsReservedFileName(fileName)) {
-        platform::showMessage(kNotOnServerMessage);
+        platform::showMessage(kNotOnServerMessage, window.window);
         return LaunchResult::NotOnServer;
     }
     // With a signed configuration only a tool whose digest it carries is fetched.
     if (services::RequiredDigestMissing(expectedSha256, expectedSize)) {
-        platform::showMessage(kToolNotIntactMessage);
+        platform::showMessage(kToolNotIntactMessage, window.window);
         return LaunchResult::NotIntact;
     }
     // Without a site there is no address to ask: a name alone must never become a host.
     if (BaseUrl.isEmpty()) {
-        platform::showMessage(kNoSiteMessage);
+        platform::showMessage(kNoSiteMessage, window.window);
         return LaunchResult::NoSite;
     }
     const QString url = services::FileUrl(BaseUrl, fileName);
@@ -102,7 +113,7 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
         onServer = HttpExists(url);
     }
     if (!onServer) {
-        platform::showMessage(kNotOnServerMessage);
+        platform::showMessage(kNotOnServerMessage, window.window);
         return LaunchResult::NotOnServer;
     }
 
@@ -129,23 +140,30 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
         outcome = download.Install(result);
         opened = std::move(download.opened());
     }
+    static const char* const kOutcomes[] = {"copia nuova", "copia precedente (download non riuscito)",
+                                            "non integro, scartato", "non riuscito, nessuna copia"};
+    platform::supportLog(QStringLiteral("download %1: %2, %3 byte, digest %4")
+                             .arg(fileName, QString::fromLatin1(kOutcomes[int(outcome)]))
+                             .arg(QFileInfo(localPath).size())
+                             .arg(expectedSha256.isEmpty() ? QStringLiteral("non richiesto")
+                                  : outcome == ToolDownload::Outcome::NotIntact ? QStringLiteral("diverso")
+                                                                                : QStringLiteral("corrispondente")));
 
     switch (outcome) {
     case ToolDownload::Outcome::NotIntact:
-        platform::showMessage(kToolNotIntactMessage);
+        platform::showMessage(kToolNotIntactMessage, owner);
         return LaunchResult::NotIntact;
     case ToolDownload::Outcome::Failed:
-        platform::showMessage(kDownloadFailedMessage);
+        platform::showMessage(kDownloadFailedMessage, owner);
         return LaunchResult::Failed;
     case ToolDownload::Outcome::DiskFull:
-        platform::showMessage(kDiskFullMessage);
+        platform::showMessage(kDiskFullMessage, window.window);
         return LaunchResult::DiskFull;
     case ToolDownload::Outcome::Fresh:
     case ToolDownload::Outcome::Previous:
         break;
     }
-    StartOrOpen(opened, owner);
-    return LaunchResult::Started;
+    return StartOrOpen(opened, owner) ? LaunchResult::Started : LaunchResult::NotStarted;
 }
 
 }  // namespace launcher

@@ -22,6 +22,7 @@ inline const QString kNoSiteMessage = QStringLiteral("Sito Velmar non raggiungib
 inline const QString kNotOnServerMessage = QStringLiteral("File inesistente sul Server");
 inline const QString kDownloadFailedMessage = QStringLiteral("Download non riuscito: riprovare più tardi");
 inline const QString kDiskFullMessage = QStringLiteral("Spazio su disco insufficiente: liberare spazio e riprovare");
+inline const QString kStartFailedMessage = QStringLiteral("Non è stato possibile avviare il programma di assistenza");
 
 // What a window lends to a tool launch.
 struct LaunchWindow {
@@ -35,6 +36,7 @@ struct LaunchWindow {
 
 enum class LaunchResult {
     Started,      // started as a program or handed to the desktop's opener
+    NotStarted,   // the system refused to start or open it: message
     NoSite,       // no site answered at start-up: message, nothing requested
     NotOnServer,  // not a plain file name, or the probe failed: message
     NotIntact,    // the fresh copy does not match its digest: message, the earlier copy kept
@@ -55,8 +57,9 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
 // Starts the open file directly, from that open file, when it is a program of this system (an
 // ELF file or a "#!" script), runnable by its owner alone; anything else (a document, a Windows
 // program, an archive) is made read-only for its owner alone and handed by its name to the
-// desktop's opener, owned by owner.
-void StartOrOpen(const platform::OpenedFile& file, QWidget* owner);
+// desktop's opener, owned by owner. When the system refuses, it says so ("Non è stato possibile
+// avviare il programma di assistenza") and answers false: no launch ends without a word.
+bool StartOrOpen(const platform::OpenedFile& file, QWidget* owner);
 
 // Stops the transfers running for window. Each window calls it when it closes.
 void StopTransfersOf(const QWidget* window);

@@ -78,11 +78,38 @@ std::optional<int> twipsOf(const QJsonValue& v, bool isSize)
     return static_cast<int>(d);
 }
 
-// An OLE colour as Qt shows it: system colours from the application's palette.
+}  // namespace
+
+QPalette DesignPalette()
+{
+    // The classic light system colours the designs were drawn with, whatever the desktop's
+    // theme: a dark theme must not turn the tool list's ground dark under its green text, nor
+    // the acceptance box into a dark square on the white picture.
+    const QColor face(0xF0, 0xF0, 0xF0), shadow(0xA0, 0xA0, 0xA0);
+    QPalette pal(Qt::black, face, Qt::white, shadow, shadow, Qt::black, Qt::white, Qt::white, face);
+    pal.setColor(QPalette::Midlight, QColor(0xE3, 0xE3, 0xE3));
+    pal.setColor(QPalette::Shadow, QColor(0x69, 0x69, 0x69));
+    pal.setColor(QPalette::Highlight, QColor(0x00, 0x78, 0xD7));
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    pal.setColor(QPalette::AlternateBase, QColor(0xF7, 0xF7, 0xF7));
+    pal.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xDC));
+    pal.setColor(QPalette::ToolTipText, Qt::black);
+    pal.setColor(QPalette::PlaceholderText, QColor(0x78, 0x78, 0x78));
+    pal.setColor(QPalette::Link, QColor(0x00, 0x66, 0xCC));
+    const QColor greyed(0x6D, 0x6D, 0x6D);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, greyed);
+    pal.setColor(QPalette::Disabled, QPalette::Base, face);
+    return pal;
+}
+
+namespace {
+
+// An OLE colour as the designs show it: system colours from the design palette.
 QColor qtColour(quint32 ole)
 {
     if (ole & 0x80000000u) {
-        const QPalette pal = QApplication::palette();
+        const QPalette pal = DesignPalette();
         switch (ole & 0xFF) {
         case 5: return pal.color(QPalette::Base);         // window background
         case 8: return pal.color(QPalette::Text);         // window text
@@ -153,7 +180,7 @@ void applyWindow(QWidget* window, const WindowDesign& design)
     } else {
         window->setFixedSize(client);
     }
-    QPalette pal = window->palette();
+    QPalette pal = DesignPalette();
     pal.setColor(QPalette::Window, qtColour(design.backColor));
     window->setPalette(pal);
     window->setAutoFillBackground(true);

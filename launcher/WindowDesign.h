@@ -12,6 +12,7 @@
 #include "controls/button/PropertyBag.h"
 
 #include <QJsonObject>
+#include <QPalette>
 #include <QString>
 #include <QWidget>
 
@@ -20,6 +21,10 @@
 #include <vector>
 
 namespace launcher {
+
+// The palette every designed window starts from: the classic light system colours the designs
+// were drawn with, fixed, so that a dark desktop theme leaves the windows' own colours alone.
+QPalette DesignPalette();
 
 struct DesignControl {
     QString name;

@@ -1,13 +1,22 @@
+#include "launcher/CommandLine.h"
+#include "launcher/FirstExpose.h"
 #include "launcher/Form1.h"
+#include "platform/SingleInstance.h"
+#include "platform/SupportLog.h"
+#include "velmar_config.h"
 
 #include <QApplication>
 
-#ifdef VELMAR_STARTUP_PROBE
-#include "StartupProbe.h"  // only in the start-up benchmark's copy of the launcher
+#ifdef VELMAR_SITES_FROM_ARGUMENTS
+#include "StartupProbe.h"  // only in the test and benchmark copies of the launcher
 #endif
 
 int main(int argc, char** argv)
 {
+    // --help and --version answer on the terminal, without a window or a display.
+    if (const std::optional<int> answered = launcher::AnswerCommandLine(argc, argv))
+        return *answered;
+
     // Qt's own event dispatcher instead of the GLib-based one: a transfer lets pending events
     // run after every 4096-byte block, and a pass costs about half as much with it. Nothing in
     // the launcher needs GLib's main loop.
@@ -17,14 +26,24 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("assistvelmar"));
     // The installed menu entry's name: Wayland desktops match the windows to it by this name.
     QApplication::setDesktopFileName(QStringLiteral("it.velmar.Assistenza"));
-#ifdef VELMAR_STARTUP_PROBE
+#ifdef VELMAR_SITES_FROM_ARGUMENTS
     startupprobe::UseSitesFromArguments(argc, argv);
 #endif
 
-    // The start-up sequence runs before the window shows, so its messages come first.
+    platform::supportLog(QStringLiteral("avvio di VelmarAssistenza4 ") + QString::fromUtf8(velmar::config::kPackageVersion));
+    // One launcher at a time: a second start brings the running one to the front and ends.
+    platform::SingleInstance instance(platform::SingleInstance::serverName());
+    if (!instance.becomePrimary())
+        return 0;
+
+    // The window first, then the start-up sequence over it: its messages show on the window.
     Form1 form;
-    form.Form_Load();
+    QObject::connect(&instance, &platform::SingleInstance::activationRequested, &form, [&form] {
+        platform::supportLog(QStringLiteral("un secondo avvio porta in primo piano questa finestra"));
+        form.BringToFront();
+    });
     form.show();
+    launcher::RunOnceExposed(form, [&form] { form.Form_Load(); });
 #ifdef VELMAR_STARTUP_PROBE
     startupprobe::ExitAtFirstExpose(form);
 #endif

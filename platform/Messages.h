@@ -2,7 +2,10 @@
 // Modal message boxes: one text, an OK button, an optional information icon.
 // Production shows a real box; tests install a recorder that keeps the texts in order.
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
+
 #include <vector>
 
 namespace platform {
@@ -15,6 +18,9 @@ struct Message {
     QString text;
     QString caption;
     MessageIcon icon = MessageIcon::None;
+    // The window that shows the message: the box is its child, centred on it and kept above
+    // it. None: the modal window in front, else the active window, else the default owner.
+    QPointer<QWidget> owner = nullptr;
 };
 
 class MessageService {
@@ -29,8 +35,16 @@ MessageService& messages();
 // Replaces the service; nullptr restores the production one. Not owning.
 void setMessages(MessageService* service);
 
-// Convenience for the launcher's messages: no icon, the program's title.
-void showMessage(const QString& text);
+// Convenience for the launcher's messages: no icon, the program's title, over owner.
+void showMessage(const QString& text, QWidget* owner = nullptr);
+
+// The window that shows messages no window claims, when no window is active (the main window,
+// while its start-up sequence runs before the window system has activated it). Not owning.
+void setDefaultMessageOwner(QWidget* window);
+
+// The window a message will be shown over: its own owner, else the modal window in front, else
+// the active window, else the default owner; nullptr when there is none.
+QWidget* messageOwner(const Message& message);
 
 // Records every message instead of showing it, for as long as it lives.
 class MessageRecorder final : public MessageService {

@@ -29,7 +29,7 @@ bool ShellRecorder::startProgram(const QString& path, const QStringList& argumen
     call.target = path;
     call.arguments = arguments;
     calls.push_back(call);
-    return true;
+    return !refuse;
 }
 
 bool ShellRecorder::open(quintptr owner, const QString& verb, const QString& target, int showCommand)
@@ -41,7 +41,7 @@ bool ShellRecorder::open(quintptr owner, const QString& verb, const QString& tar
     call.showCommand = showCommand;
     call.owner = owner;
     calls.push_back(call);
-    return true;
+    return !refuse;
 }
 
 }  // namespace platform

@@ -53,6 +53,7 @@ public:
     bool open(quintptr owner, const QString& verb, const QString& target, int showCommand) override;
 
     std::vector<ShellCall> calls;
+    bool refuse = false;  // answer every call as the system refusing it (the call is still recorded)
 
 private:
     ShellService* previous_;

@@ -320,7 +320,7 @@ TransferResult transfer(const QString& url, const QString& destination, Progress
     EventPass pass(options);
     const std::string address = url.toStdString();
     // The length query lets events run while it waits, like the body, and can be stopped too.
-    const int64_t length = platform::http::contentLength(address, pass.whileWaiting());
+    const int64_t length = platform::http::contentLength(address, pass.whileWaiting(), options.deadline);
     if (pass.cancelled())
         return TransferResult::Cancelled;
     // The length is kept as a 32-bit number; a larger one cannot be had.
@@ -344,7 +344,7 @@ TransferResult transfer(const QString& url, const QString& destination, Progress
     // written once it is there; a write that fails fails the next block.
     platform::http::BodyStream body;
     const auto toFile = [&file](const char* data, size_t size) { return file.write(data, size); };
-    if (!body.open(address, announced, pass.whileWaiting(), toFile))
+    if (!body.open(address, announced, pass.whileWaiting(), toFile, options.deadline))
         return pass.cancelled() ? TransferResult::Cancelled : failed();
 
     int64_t written = 0;

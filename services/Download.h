@@ -15,6 +15,10 @@
 #include <functional>
 #include <limits>
 
+namespace platform::http {
+class Deadline;
+}
+
 namespace services {
 
 // The largest body a transfer takes: lengths are kept as 32-bit numbers.
@@ -53,6 +57,9 @@ struct TransferOptions {
     // The exact length the body must have (a signed "dimensione"); a server that announces any
     // other length fails before anything is written; -1: any length.
     int64_t expectedBytes = -1;
+    // A budget of waiting time shared by the transfer's two requests (and by any other transfer
+    // given the same one); once it is spent the transfer fails. None: the requests' own limits.
+    platform::http::Deadline* deadline = nullptr;
 };
 
 // A plain GET for the length, then the body through a cache-bypassing GET into a temporary file

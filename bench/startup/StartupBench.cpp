@@ -1,10 +1,14 @@
 // Start-up of the launcher, as a separate process, against a bare Qt program, alternating.
 //
-//   launcher: a copy of the launcher built with the start-up hook, against the sample site
-//             served on 127.0.0.1 (the fallback site is down, as it never gets asked), from
-//             the process's start until its main window is first exposed: the two probes,
-//             the data folder, the length query and the configuration's transfer, the window
-//             and its buttons
+//   launcher: a copy of the launcher built with the start-up hook, from the process's start
+//             until its main window is first exposed, in four network states:
+//               site_up           the sample site served on 127.0.0.1, the fallback down
+//               primary_dropping  the primary drops packets (a full accept queue), the
+//                                 fallback serves the sample site
+//               both_dropping     both sites drop packets
+//               both_refused      both sites refuse connections
+//             The window shows first and the start-up sequence runs over it, so the figure is
+//             the window, its buttons and the libraries, whatever the network does
 //   bare:     a Qt program that shows a window of the same size with one label of text and
 //             ends at its first expose (so that both pay for starting Qt and for fonts)
 //   bare_curl: the same program that also loads and initialises libcurl, which the launcher
@@ -110,15 +114,29 @@ double median(std::vector<double> v)
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-void BM_StartupOverBare(benchmark::State& state)
+enum class Network { SiteUp, PrimaryDropping, BothDropping, BothRefused };
+
+void BM_StartupOverBare(benchmark::State& state, Network network)
 {
     testsupport::TestHttpServer server;
     server.serveFolder(VELMAR_SOURCE_DIR "/site");
+    testsupport::DroppingSite droppingPrimary;
+    testsupport::DroppingSite droppingFallback;
+    const QString dead = testsupport::TestHttpServer::deadBaseUrl();
+    QString primary, fallback;
+    switch (network) {
+    case Network::SiteUp: primary = server.baseUrl(), fallback = dead; break;
+    case Network::PrimaryDropping: primary = droppingPrimary.baseUrl(), fallback = server.baseUrl(); break;
+    case Network::BothDropping: primary = droppingPrimary.baseUrl(), fallback = droppingFallback.baseUrl(); break;
+    case Network::BothRefused: primary = dead, fallback = dead; break;
+    }
     testsupport::TempFolder data;
+    testsupport::TempFolder runtime;  // the launcher's single-instance socket
     const std::string folder = ownFolder();
-    const std::vector<std::string> launcherArgs = {folder + "/startup_launcher", server.baseUrl().toStdString(),
-                                                   testsupport::TestHttpServer::deadBaseUrl().toStdString()};
-    const std::vector<std::string> launcherEnv = {"LOCALAPPDATA=" + data.path().toStdString()};
+    const std::vector<std::string> launcherArgs = {folder + "/startup_launcher", primary.toStdString(),
+                                                   fallback.toStdString()};
+    const std::vector<std::string> launcherEnv = {"LOCALAPPDATA=" + data.path().toStdString(),
+                                                  "XDG_RUNTIME_DIR=" + runtime.path().toStdString()};
 
     // One start first: it tells the window's size, and the data folder exists from then on,
     // as it does on every start but the first.
@@ -171,7 +189,14 @@ void BM_StartupOverBare(benchmark::State& state)
     state.counters["requests"] = double(server.requests().size()) / double(state.iterations());
     state.counters["connections"] = double(server.acceptedConnections()) / double(state.iterations());
 }
-BENCHMARK(BM_StartupOverBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_StartupOverBare, site_up, Network::SiteUp)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_StartupOverBare, primary_dropping, Network::PrimaryDropping)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_StartupOverBare, both_dropping, Network::BothDropping)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_StartupOverBare, both_refused, Network::BothRefused)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -95,9 +95,10 @@ int64_t parseLength(std::string_view value)
 
 }  // namespace
 
-Exchange::Exchange(Purpose purpose, WaitPass whileWaiting)
+Exchange::Exchange(Purpose purpose, WaitPass whileWaiting, Deadline* shared)
     : purpose_(purpose), whileWaiting_(std::move(whileWaiting)),
-      pace_(timeouts().rateWindow, timeouts().minimumRate)
+      pace_(timeouts().rateWindow, timeouts().minimumRate),
+      own_(purpose == Purpose::Head ? timeouts().probe : timeouts().headers), shared_(shared)
 {
     ensureCurl();
     liveId_ = liveExchanges().add(this);
@@ -113,13 +114,10 @@ Exchange::Exchange(Purpose purpose, WaitPass whileWaiting)
     share_ = currentConnectionShare();
     if (share_)
         curl_easy_setopt(h, CURLOPT_SHARE, share_.get());
+    // The address's own scheme and nothing else: an https address is never asked over http.
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    // An https server must show a certificate for its host name from a trusted authority;
-    // these are libcurl's defaults, set here so that nothing can turn them off unseen.
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (const std::string authorities = certificateAuthorityFile(); !authorities.empty())
-        curl_easy_setopt(h, CURLOPT_CAINFO, authorities.c_str());   // libcurl copies the string
+    configureTls(h);
+    curl_easy_setopt(h, CURLOPT_USERAGENT, userAgent().c_str());  // libcurl copies the string
     // Redirections are followed by the caller, which checks where each one leads first.
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<int64_t>(1, connect.count())));
@@ -149,6 +147,26 @@ Exchange::Exchange(Purpose purpose, WaitPass whileWaiting)
     }
 }
 
+void Exchange::configureTls(CURL* h)
+{
+    // An https server must show a certificate for its host name from a trusted authority;
+    // these are libcurl's defaults, set here so that nothing can turn them off unseen.
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    const std::string pinned = pinnedAuthorities();
+    if (!pinned.empty()) {
+        // Only the pinned authorities: no bundle file and no folder of the system's store (the
+        // blob alone replaces the bundle, the folder must be cleared too). libcurl copies the blob.
+        curl_blob blob{const_cast<char*>(pinned.data()), pinned.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
+        curl_easy_setopt(h, CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+        curl_easy_setopt(h, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+        return;
+    }
+    if (const std::string authorities = certificateAuthorityFile(); !authorities.empty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, authorities.c_str());   // libcurl copies the string
+}
+
 Exchange::~Exchange()
 {
     end();
@@ -170,8 +188,8 @@ bool Exchange::begin(const std::string& url, int64_t expectedLength)
     const std::optional<Origin> origin = originOf(url);
     plainHttp_ = origin && origin->scheme == "http";
     readPos_ = writePos_ = 0;
-    if (!easy_ || !multi_)
-        return false;
+    if (!easy_ || !multi_ || (shared_ && shared_->passed()))
+        return false;  // no request once the caller's time is spent
     curl_easy_setopt(easy_.get(), CURLOPT_URL, url.c_str());
     if (curl_multi_add_handle(multi_.get(), easy_.get()) != CURLM_OK)
         return false;
@@ -228,15 +246,21 @@ void Exchange::drive(std::size_t needBytes)
                 finish(msg->data.result);
         }
         if (satisfied() || paused_) {
-            pace_.advance(Clock::now() - start);
+            const auto waited = Clock::now() - start;
+            pace_.advance(waited);
+            if (!chargeDeadlines(waited) && !done_) {
+                failed_ = done_ = true;  // out of time: given up
+                end();
+                return;
+            }
             continue;
         }
         const auto untilPass = std::chrono::duration_cast<std::chrono::milliseconds>(nextPass - Clock::now());
         const int wait = static_cast<int>(std::clamp<int64_t>(untilPass.count(), 0, kWaitPassInterval.count()));
         curl_multi_poll(multi_.get(), nullptr, 0, wait, nullptr);
         const auto waited = Clock::now();
-        if (!pace_.advance(waited - start)) {
-            failed_ = done_ = true;  // too slow: given up
+        if (!pace_.advance(waited - start) || !chargeDeadlines(waited - start)) {
+            failed_ = done_ = true;  // too slow or out of time: given up
             end();
             return;
         }
@@ -268,6 +292,18 @@ void Exchange::finish(CURLcode result)
     }
     if (overrun_ || writeFailed_)
         failed_ = true;
+}
+
+bool Exchange::chargeDeadlines(std::chrono::nanoseconds waited)
+{
+    bool inTime = true;
+    // The exchange's own deadline covers a probe whole and any other request until its final
+    // headers; the caller's covers everything.
+    if (purpose_ == Purpose::Head || !headersDone_)
+        inTime = own_.charge(waited);
+    if (shared_)
+        inTime = shared_->charge(waited) && inTime;
+    return inTime;
 }
 
 bool Exchange::worthDraining() const

@@ -46,7 +46,9 @@ public:
         std::string location;  // the Location header as sent
     };
 
-    Exchange(Purpose purpose, WaitPass whileWaiting);
+    // The exchange has its own deadline (Timeouts' probe for a HEAD, headers for a GET) across
+    // all the requests it sends; a shared deadline, when given, is charged as well, throughout.
+    Exchange(Purpose purpose, WaitPass whileWaiting, Deadline* shared = nullptr);
     ~Exchange();
     Exchange(const Exchange&) = delete;
     Exchange& operator=(const Exchange&) = delete;
@@ -95,6 +97,9 @@ private:
     void drive(std::size_t needBytes);
     void finish(CURLcode result);
     bool worthDraining() const;
+    // Charges the time waited to the deadlines that apply; false once one of them has passed.
+    bool chargeDeadlines(std::chrono::nanoseconds waited);
+    void configureTls(CURL* h);
     // Reads the rest of a drained body for at most one wait-pass interval; a body that takes
     // longer is abandoned and its connection closed, as if it had not been drained.
     void drain();
@@ -112,6 +117,8 @@ private:
     std::unique_ptr<curl_slist, ListDeleter> headers_;
     bool attached_ = false;
     Pace pace_;
+    Deadline own_;
+    Deadline* shared_ = nullptr;
 
     // The request under way.
     int64_t expected_ = -1;

@@ -2,6 +2,8 @@
 
 #include "platform/http/Address.h"
 #include "platform/http/Exchange.h"
+#include "velmar_authorities.h"
+#include "velmar_config.h"
 
 #include <atomic>
 #include <cstring>
@@ -16,9 +18,15 @@ std::atomic<int64_t> connectMs{Timeouts{}.connect.count()};
 std::atomic<int64_t> probeConnectMs{Timeouts{}.probeConnect.count()};
 std::atomic<int64_t> rateWindowMs{Timeouts{}.rateWindow.count()};
 std::atomic<int64_t> minimumRate{Timeouts{}.minimumRate};
+std::atomic<int64_t> probeMs{Timeouts{}.probe.count()};
+std::atomic<int64_t> headersMs{Timeouts{}.headers.count()};
+std::atomic<int64_t> configurationMs{Timeouts{}.configuration.count()};
 
 std::mutex authorityMutex;
 std::string authorityFile;   // "" : the system's store
+// The build's own authorities, when it pins them.
+std::string pinned(reinterpret_cast<const char*>(velmar::config::kPinnedAuthorities),
+                   velmar::config::kPinnedAuthoritiesSize);
 
 bool isSuccess(long code) { return code >= 200 && code < 300; }
 
@@ -51,8 +59,11 @@ bool beginWithinSite(Exchange& exchange, const std::string& url, int64_t expecte
 
 Timeouts timeouts()
 {
-    return Timeouts{std::chrono::milliseconds(connectMs.load()), std::chrono::milliseconds(probeConnectMs.load()),
-                    std::chrono::milliseconds(rateWindowMs.load()), minimumRate.load()};
+    using std::chrono::milliseconds;
+    return Timeouts{milliseconds(connectMs.load()),   milliseconds(probeConnectMs.load()),
+                    milliseconds(rateWindowMs.load()), minimumRate.load(),
+                    milliseconds(probeMs.load()),      milliseconds(headersMs.load()),
+                    milliseconds(configurationMs.load())};
 }
 
 void setTimeouts(const Timeouts& value)
@@ -61,6 +72,9 @@ void setTimeouts(const Timeouts& value)
     probeConnectMs = value.probeConnect.count();
     rateWindowMs = value.rateWindow.count();
     minimumRate = value.minimumRate;
+    probeMs = value.probe.count();
+    headersMs = value.headers.count();
+    configurationMs = value.configuration.count();
 }
 
 std::string certificateAuthorityFile()
@@ -75,6 +89,30 @@ void setCertificateAuthorityFile(const std::string& path)
     authorityFile = path;
 }
 
+std::string pinnedAuthorities()
+{
+    std::lock_guard lock(authorityMutex);
+    return pinned;
+}
+
+void setPinnedAuthorities(const std::string& pem)
+{
+    std::lock_guard lock(authorityMutex);
+    pinned = pem;
+}
+
+std::string userAgent()
+{
+#ifdef _WIN32
+    const char* system = "Windows";
+#else
+    const char* system = "Linux";
+#endif
+    return "VelmarAssistenza/" + std::to_string(velmar::config::kVersionMajor) + "." +
+           std::to_string(velmar::config::kVersionMinor) + "." + std::to_string(velmar::config::kVersionRevision) +
+           " (" + system + ")";
+}
+
 int headStatus(const std::string& url, const WaitPass& whileWaiting)
 {
     Exchange exchange(Exchange::Purpose::Head, whileWaiting);
@@ -83,9 +121,9 @@ int headStatus(const std::string& url, const WaitPass& whileWaiting)
     return static_cast<int>(exchange.response().status);
 }
 
-int64_t contentLength(const std::string& url, const WaitPass& whileWaiting)
+int64_t contentLength(const std::string& url, const WaitPass& whileWaiting, Deadline* deadline)
 {
-    Exchange exchange(Exchange::Purpose::Headers, whileWaiting);
+    Exchange exchange(Exchange::Purpose::Headers, whileWaiting, deadline);
     if (!beginWithinSite(exchange, url) || !isSuccess(exchange.response().status))
         return -1;
     return exchange.response().length;
@@ -93,7 +131,10 @@ int64_t contentLength(const std::string& url, const WaitPass& whileWaiting)
 
 struct BodyStream::Impl {
     Exchange exchange;
-    explicit Impl(WaitPass whileWaiting) : exchange(Exchange::Purpose::Body, std::move(whileWaiting)) {}
+    Impl(WaitPass whileWaiting, Deadline* deadline)
+        : exchange(Exchange::Purpose::Body, std::move(whileWaiting), deadline)
+    {
+    }
 };
 
 BodyStream::BodyStream() = default;
@@ -105,10 +146,11 @@ bool BodyStream::open(const std::string& url, int64_t expectedLength, WaitPass w
     return open(url, expectedLength, std::move(whileWaiting), BodyWriter{});
 }
 
-bool BodyStream::open(const std::string& url, int64_t expectedLength, WaitPass whileWaiting, BodyWriter writer)
+bool BodyStream::open(const std::string& url, int64_t expectedLength, WaitPass whileWaiting, BodyWriter writer,
+                      Deadline* deadline)
 {
     close();
-    impl_ = std::make_unique<Impl>(std::move(whileWaiting));
+    impl_ = std::make_unique<Impl>(std::move(whileWaiting), deadline);
     Exchange& exchange = impl_->exchange;
     exchange.setWriter(std::move(writer));
     const bool ok = beginWithinSite(exchange, url, expectedLength) && isSuccess(exchange.response().status) &&

@@ -2,9 +2,11 @@
 // HTTP through libcurl: the status of a HEAD request, the announced length of a GET, and a
 // GET body read as a pull stream in blocks of the caller's size. Only http and https are
 // spoken, and a redirection is followed only within the site of the address asked for (same
-// scheme, host and port): a request to any other host is never made. Every request has a
-// connection timeout and fails when it receives too little for too long, so that a dead or
-// dripping server cannot hold the caller forever.
+// scheme, host and port): a request to any other host is never made, nor one in another
+// scheme, and a failed TLS handshake is a failed request like any other. Every request has a
+// connection timeout, fails when it receives too little for too long, and has an overall
+// deadline (see Timeouts), so that a dead, dripping or stalling server cannot hold the caller.
+// Every request carries the launcher's User-Agent.
 //
 // A request waits for the server on the caller's thread. A caller that must stay responsive
 // passes a wait pass: it is called at least every kWaitPassInterval while the request waits,
@@ -28,6 +30,16 @@ struct Timeouts {
     // caller spends between reads, or inside its wait pass, does not.
     std::chrono::milliseconds rateWindow{60'000};
     int64_t minimumRate = 100;
+    // Overall limits on the time spent waiting for the server, whatever arrives meanwhile
+    // (endless interim "100 Continue" responses, headers a byte at a time), so that a server
+    // that keeps a request just alive cannot hold the caller. A HEAD probe ends within probe,
+    // redirections included; any other request must have its final response's headers within
+    // headers (its body is then held to the pace above, and to a Deadline the caller gives).
+    std::chrono::milliseconds probe{30'000};
+    std::chrono::milliseconds headers{30'000};
+    // The whole fetch of the launcher's configuration (its length query and body, and those of
+    // its signature): the caller makes a Deadline of it.
+    std::chrono::milliseconds configuration{60'000};
 };
 
 Timeouts timeouts();
@@ -55,6 +67,52 @@ private:
     std::string previous_;
 };
 
+// The authorities an https site's certificate must come from when the build pins them: the
+// PEM text of one or more certificates, embedded from a build setting. While it is not empty,
+// neither the system's store nor the file above is consulted, so a certificate that any other
+// authority issued fails the request. "" (the default of a build without the setting): not
+// pinned. Tests replace it.
+std::string pinnedAuthorities();
+void setPinnedAuthorities(const std::string& pem);
+
+// Pins the given authorities for as long as it lives, then restores the previous ones.
+class PinnedAuthoritiesOverride {
+public:
+    explicit PinnedAuthoritiesOverride(const std::string& pem) : previous_(pinnedAuthorities())
+    {
+        setPinnedAuthorities(pem);
+    }
+    ~PinnedAuthoritiesOverride() { setPinnedAuthorities(previous_); }
+    PinnedAuthoritiesOverride(const PinnedAuthoritiesOverride&) = delete;
+    PinnedAuthoritiesOverride& operator=(const PinnedAuthoritiesOverride&) = delete;
+
+private:
+    std::string previous_;
+};
+
+// The User-Agent every request carries: "VelmarAssistenza/<version> (<system>)", so that the
+// firm's server logs show which versions its customers run.
+std::string userAgent();
+
+// A budget of waiting time that one or more requests share, such as the files of one fetch.
+// Each request charges it with the time it spends waiting for the server (not the time spent
+// in its wait pass or by its caller between reads), and the request under way fails once it
+// is spent. It belongs to its caller: one thread, no locking.
+class Deadline {
+public:
+    explicit Deadline(std::chrono::nanoseconds allowed) : left_(allowed) {}
+    // Takes waited off the budget; false once it is spent.
+    bool charge(std::chrono::nanoseconds waited)
+    {
+        left_ -= waited;
+        return !passed();
+    }
+    bool passed() const { return left_ <= std::chrono::nanoseconds::zero(); }
+
+private:
+    std::chrono::nanoseconds left_;
+};
+
 using WaitPass = std::function<bool()>;
 // Takes a piece of a body as it arrives; false when it cannot, which fails the request.
 using BodyWriter = std::function<bool(const char* data, std::size_t size)>;
@@ -69,7 +127,8 @@ int headStatus(const std::string& url, const WaitPass& whileWaiting = {});
 // and dropped so that the connection serves the next request. -1 when the server is
 // unreachable, answers another status or announces no single length (none, conflicting ones,
 // or a transfer encoding).
-int64_t contentLength(const std::string& url, const WaitPass& whileWaiting = {});
+// A deadline, when given, is charged as well.
+int64_t contentLength(const std::string& url, const WaitPass& whileWaiting = {}, Deadline* deadline = nullptr);
 
 // While a KeepAlive lives, the requests of this thread share their connections: a request to
 // a site that an earlier one in the same scope reached reuses its kept-alive connection
@@ -79,7 +138,13 @@ int64_t contentLength(const std::string& url, const WaitPass& whileWaiting = {})
 class KeepAlive {
 public:
     KeepAlive();
+    // Joins the scope whose connections() another thread passed: requests of this thread then
+    // share that scope's connections (a null value opens a scope as the default constructor does).
+    explicit KeepAlive(std::shared_ptr<void> connections);
     ~KeepAlive();
+    // The connections of this thread's innermost scope, for a worker thread to join; null
+    // outside any scope.
+    static std::shared_ptr<void> connections();
     KeepAlive(const KeepAlive&) = delete;
     KeepAlive& operator=(const KeepAlive&) = delete;
 
@@ -104,7 +169,9 @@ public:
     // The same, with the body handed to writer as it arrives (at most about a megabyte ahead of
     // the reads), so that it is not copied into the stream's buffer first: reads then only say
     // how much of it has come, through skip().
-    bool open(const std::string& url, int64_t expectedLength, WaitPass whileWaiting, BodyWriter writer);
+    // A deadline, when given, is charged for the whole request, its body included.
+    bool open(const std::string& url, int64_t expectedLength, WaitPass whileWaiting, BodyWriter writer,
+              Deadline* deadline = nullptr);
     // Copies up to size bytes of the body; 0 once the whole body was read, -1 on failure (a
     // broken connection, a body shorter or longer than announced, too slow a transfer, or the
     // wait pass answering false).

@@ -2,6 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <array>
+#include <mutex>
+
 namespace platform::http {
 namespace {
 
@@ -9,6 +12,22 @@ namespace {
 // thread is the one requests use. A request holds the share until its handles are gone, so
 // that the share is cleaned up (closing its connections) only after the last of them.
 thread_local std::shared_ptr<void> innermost;
+
+// The share may be used by requests on several threads at once (the start-up probes run on
+// worker threads of their own), so libcurl locks each kind of shared data while it uses it.
+struct ShareLocks {
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> mutexes;
+};
+
+void lockShare(CURL*, curl_lock_data data, curl_lock_access, void* locks)
+{
+    static_cast<ShareLocks*>(locks)->mutexes.at(size_t(data)).lock();
+}
+
+void unlockShare(CURL*, curl_lock_data data, void* locks)
+{
+    static_cast<ShareLocks*>(locks)->mutexes.at(size_t(data)).unlock();
+}
 
 std::shared_ptr<void> newShare()
 {
@@ -18,9 +37,16 @@ std::shared_ptr<void> newShare()
     CURLSH* share = curl_share_init();
     if (!share)
         return {};
+    auto* locks = new ShareLocks;
+    curl_share_setopt(share, CURLSHOPT_LOCKFUNC, lockShare);
+    curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, unlockShare);
+    curl_share_setopt(share, CURLSHOPT_USERDATA, locks);
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    return std::shared_ptr<void>(share, [](void* s) { curl_share_cleanup(static_cast<CURLSH*>(s)); });
+    return std::shared_ptr<void>(share, [locks](void* s) {
+        curl_share_cleanup(static_cast<CURLSH*>(s));
+        delete locks;
+    });
 }
 
 }  // namespace
@@ -33,6 +59,14 @@ KeepAlive::KeepAlive() : previous_(innermost)
     share_ = innermost ? innermost : newShare();
     innermost = share_;
 }
+
+KeepAlive::KeepAlive(std::shared_ptr<void> connections) : previous_(innermost)
+{
+    share_ = connections ? std::move(connections) : (innermost ? innermost : newShare());
+    innermost = share_;
+}
+
+std::shared_ptr<void> KeepAlive::connections() { return innermost; }
 
 KeepAlive::~KeepAlive() { innermost = previous_; }
 

@@ -13,7 +13,9 @@
 #include <functional>
 #include <QCheckBox>
 #include <QLabel>
+#include <QImage>
 #include <QListWidget>
+#include <QPalette>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -36,6 +38,10 @@ TEST(Windows, MainWindowOpensAsDesigned)
     EXPECT_EQ(form.uxButtons_H3->Caption(), "Altro");
     EXPECT_TRUE(form.Check1->isHidden());
     EXPECT_FALSE(form.Check1->isChecked());
+    // An ordinary top-level window (a task-bar entry) with a minimise box, not a tool window.
+    EXPECT_EQ(form.windowFlags() & Qt::WindowType_Mask, Qt::Window);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
 
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -110,6 +116,34 @@ TEST(Windows, AlternativeDialogShowsOneList)
     EXPECT_TRUE(dialog->List2->isHidden());
     EXPECT_EQ(dialog->uxButtons_H4->Caption(), "Download");
     dialog->close();
+}
+
+// A dark desktop theme leaves the windows' own colours alone: the tool list keeps its green text
+// on a white ground, the acceptance box stays a white box on the white picture.
+TEST(Windows, DarkThemeKeepsTheDesignsColours)
+{
+    const QPalette saved = QApplication::palette();
+    QPalette dark(QColor(0xEE, 0xEE, 0xEE), QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
+
+    Form3* dialog = Form3::ShowModeless();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->List1->palette().color(QPalette::Text), QColor(0, 131, 63));
+    EXPECT_EQ(dialog->List1->palette().color(QPalette::Base), QColor(Qt::white));
+    // As drawn: an empty part of the list is white.
+    const QImage list = dialog->List1->grab().toImage();
+    EXPECT_EQ(list.pixelColor(list.width() / 2, list.height() - 6), QColor(Qt::white));
+    dialog->close();
+
+    QCheckBox acceptance;
+    Form2 clause(&acceptance);
+    EXPECT_EQ(clause.Check1->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(clause.Check1->palette().color(QPalette::Window), QColor(Qt::white));
+    Form1 form;
+    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));  // the button face
+    QApplication::setPalette(saved);
 }
 
 TEST(Windows, ArrowKeysOnAButtonMoveTheFocusAlongTheTabOrder)

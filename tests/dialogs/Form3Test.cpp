@@ -107,8 +107,8 @@ TEST_F(Form3Test, NothingToDownloadOrNotOnTheServer)
         QStringList messages;
         size_t heads;
     } const cases[] = {
-        {"no selection", -1, {}, 0},
-        {"empty entry", 1, {}, 0},
+        {"no selection", -1, {Form3::kChooseToolMessage}, 0},
+        {"empty entry (cannot be selected)", 1, {Form3::kChooseToolMessage}, 0},
         {"a name that leaves the folder", 3, {"File inesistente sul Server"}, 0},
         {"not on the server", 4, {"File inesistente sul Server"}, 1},
     };
@@ -127,6 +127,37 @@ TEST_F(Form3Test, NothingToDownloadOrNotOnTheServer)
     download(dialog);
     EXPECT_TRUE(shell.calls.empty());
     EXPECT_FALSE(QFileInfo::exists(temp.path() + "/fuori.exe"));
+}
+
+// By keyboard: the rows without a tool are skipped, Up on the first row stays there, Return in
+// the list is "Download" of the chosen row and Escape is "Annulla".
+TEST_F(Form3Test, KeyboardChoosesDownloadsAndCancels)
+{
+    writeIni(kSections3And5);
+    server.setFile("cinque.exe", "cinque");
+    Form3* dialog = open();
+    QListWidget* list = dialog->List1;
+    list->setFocus();
+    select(dialog, 0);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->currentRow(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), 2);  // the empty row 1 is passed over
+    EXPECT_EQ(list->selectedItems().size(), 1);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), 2);  // nothing below but empty rows
+
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(shell.calls.size(), 1u) << messages.texts().join("|").toStdString() << " focus "
+                                      << (dialog->focusWidget() ? dialog->focusWidget()->objectName().toStdString() : "none")
+                                      << " requests " << requests().size();
+    EXPECT_EQ(shell.calls[0].target, local("cinque.exe"));
+
+    const QPointer<Form3> alive(dialog);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+    EXPECT_EQ(Form3::Instance(), nullptr);
 }
 
 // The list never marks a row that is not the one "Download" would fetch: its current row is
@@ -161,9 +192,11 @@ TEST_F(Form3Test, TheMarkedRowIsAlwaysTheSelection)
     markedIsChosen("arrow key");
     QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);  // moves the current row alone
     markedIsChosen("arrow key with control");
-    select(dialog, 4);
+    select(dialog, 0);
     markedIsChosen("row set by the program");
-    EXPECT_EQ(list->currentRow(), 4);
+    EXPECT_EQ(list->currentRow(), 0);
+    select(dialog, 4);
+    markedIsChosen("a row without a tool, which cannot be chosen");
 }
 
 // The busy text stands on the dialog's white ground in the list's green, so it can be read.

@@ -7,6 +7,8 @@
 #include "launcher/ClickLabel.h"
 #include "launcher/Form1.h"
 #include "launcher/ShapeWidget.h"
+#include "launcher/ToolLaunch.h"
+#include "launcher/ToolLock.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -261,6 +263,52 @@ TEST_F(LaunchToolTest, ButtonsAreDisabledWhileATransferRuns)
     EXPECT_EQ(shell.calls[0].target, local("help.exe"));
     EXPECT_EQ(Form3::Instance(), nullptr);
     EXPECT_TRUE(form.uxButtons_H4->Enabled() && form.uxButtons_H1->Enabled() && form.uxButtons_H3->Enabled());
+}
+
+// No launch ends without a word: when the system refuses to start or open the tool, the local
+// copy or the fresh one, the customer is told.
+TEST_F(LaunchToolTest, RefusedStartIsSaid)
+{
+    writeIni(kIni);
+    writeLocal("help.exe", ProgramWithVersion(1, 2, 3, 4));  // the configured version: started as it is
+    server.setFile("sos.exe", ProgramWithVersion(2, 0, 0, 0));  // fetched first
+    ModalDriver driver([](QWidget* d) { Leave(d, Answer::Continua); });
+    shell.refuse = true;
+    for (QWidget* button : {static_cast<QWidget*>(form.uxButtons_H4), static_cast<QWidget*>(form.uxButtons_H1)}) {
+        messages.recorded.clear();
+        click(button);
+        EXPECT_EQ(messages.texts(), QStringList{launcher::kStartFailedMessage}) << button->objectName().toStdString();
+    }
+    EXPECT_EQ(shell.calls.size(), 2u);
+}
+
+// Another launch of the same tool file holds its lock (another launcher, or a click still
+// running): HELP, SOS and "Download" then do nothing at all; once it has ended they launch.
+TEST_F(LaunchToolTest, ToolLaunchedElsewhereMakesTheClickDoNothing)
+{
+    writeIni(kIni + "[3]\nnome=Altro strumento\neseguibile=sos.exe\n");
+    server.setFile("sos.exe", ProgramWithVersion(2, 0, 0, 0));
+    ModalDriver driver([](QWidget* d) { Leave(d, Answer::Continua); });
+    const auto download = [] {
+        Form3* dialog = Form3::ShowModeless();
+        dialog->List1->setCurrentRow(0);
+        QTest::mouseClick(dialog->uxButtons_H4, Qt::LeftButton);
+    };
+    {
+        const launcher::ToolLock elsewhere(local("sos.exe"));
+        ASSERT_TRUE(elsewhere.held());
+        click(form.uxButtons_H1);
+        click(form.uxButtons_H3);  // accepts the clause and opens the dialog
+        download();
+        EXPECT_TRUE(requests().empty());
+        EXPECT_TRUE(shell.calls.empty());
+        EXPECT_TRUE(messages.texts().isEmpty());
+        EXPECT_FALSE(QFile::exists(local("sos.exe")));
+    }
+    click(form.uxButtons_H1);
+    download();
+    EXPECT_EQ(shell.calls.size(), 2u);
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
 
 TEST_F(LaunchToolTest, AltroAsksForTheClauseOnlyWhileNoAcceptanceHolds)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # check_install.sh <build folder> <project version> <1 when velmar-publish is built, else 0>
+#                  <package version, project version and Debian revision>
 # Installs into a temporary DESTDIR with prefix /usr and checks what arrived there.
 set -uo pipefail
-build=$1 version=$2 with_publish=$3
+build=$1 version=$2 with_publish=$3 package_version=$4
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/velmar-install.XXXXXX") || exit 1
 trap 'rm -rf "$root" "$root.log"' EXIT
@@ -21,7 +22,7 @@ app=it.velmar.Assistenza
 expected=(
     /usr/bin/VelmarAssistenza4
     /usr/share/applications/$app.desktop
-    /usr/share/doc/velmar-assistenza/changelog.gz
+    /usr/share/doc/velmar-assistenza/changelog.Debian.gz
     /usr/share/doc/velmar-assistenza/copyright
     /usr/share/man/man1/VelmarAssistenza4.1.gz
     /usr/share/metainfo/$app.metainfo.xml
@@ -30,7 +31,9 @@ icon_sizes=(16 24 32 48 64 256)
 for size in "${icon_sizes[@]}"; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$app.png")
 done
-[ "$with_publish" = 1 ] && expected+=(/usr/bin/velmar-publish /usr/share/man/man1/velmar-publish.1.gz)
+[ "$with_publish" = 1 ] && expected+=(/usr/bin/velmar-publish /usr/share/man/man1/velmar-publish.1.gz
+                                      /usr/share/doc/velmar-publish/changelog.Debian.gz
+                                      /usr/share/doc/velmar-publish/copyright)
 
 actual=$(cd "$root" && find . ! -type d | sed 's|^\.||' | LC_ALL=C sort)
 wanted=$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)
@@ -70,8 +73,14 @@ metainfo=$usr/share/metainfo/$app.metainfo.xml
 grep -qx "Exec=VelmarAssistenza4" "$desktop" || fail "the desktop entry does not start VelmarAssistenza4"
 grep -qx "Icon=$app" "$desktop" || fail "the desktop entry does not name the icon $app"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metadata has no release $version"
-first=$(gzip -dc "$usr/share/doc/velmar-assistenza/changelog.gz" | head -n1)
-[[ $first == "velmar-assistenza ($version) "* ]] || fail "the changelog starts with '$first', not with version $version"
+first=$(gzip -dc "$usr/share/doc/velmar-assistenza/changelog.Debian.gz" | head -n1)
+[[ $first == "velmar-assistenza ($package_version) "* ]] ||
+    fail "the changelog starts with '$first', not with version $package_version"
+if [ "$with_publish" = 1 ]; then
+    first=$(gzip -dc "$usr/share/doc/velmar-publish/changelog.Debian.gz" | head -n1)
+    [[ $first == "velmar-publish ($package_version) "* ]] ||
+        fail "velmar-publish's changelog starts with '$first', not with version $package_version"
+fi
 
 # ---- validators, when installed ----------------------------------------------------------
 if command -v desktop-file-validate >/dev/null; then

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# check_package.sh <cpack command> <build folder> <project version>
-# Builds the Debian package of an already built tree into a temporary folder and checks its name,
-# its control fields, its contents and what lintian says of it. Exits 77 (skipped) when the
+# check_package.sh <cpack command> <build folder> <package version> <1 when velmar-publish is built>
+# Builds the Debian packages of an already built tree into a temporary folder and checks their
+# names, their control fields, their contents and what lintian says of them: the customers'
+# velmar-assistenza holds nothing of the firm's velmar-publish. Exits 77 (skipped) when the
 # Debian tools that the package needs are not installed.
 set -uo pipefail
-cpack=$1 build=$2 version=$3
+cpack=$1 build=$2 version=$3 with_publish=${4:-0}
 
 for tool in dpkg-deb dpkg-shlibdeps; do
     if ! command -v "$tool" >/dev/null; then
@@ -22,39 +23,52 @@ if ! "$cpack" -G DEB -B "$out" --config "$build/CPackConfig.cmake" >"$out/cpack.
     echo "FAIL: cpack -G DEB failed"
     exit 1
 fi
-deb=$out/velmar-assistenza_${version}_$(dpkg --print-architecture).deb
-if [ ! -f "$deb" ]; then
-    ls "$out"
-    echo "FAIL: no $(basename "$deb")"
-    exit 1
-fi
-
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = velmar-assistenza ] || fail "Package is '$(field Package)'"
-[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
-[ "$(field Section)" = net ] || fail "Section is '$(field Section)'"
-[[ $(field Maintainer) == *@* ]] || fail "Maintainer '$(field Maintainer)' has no e-mail address"
-# The dependencies come from the binaries: Qt's widget library must be among them.
-[[ $(field Depends) == *libqt6widgets6* ]] || fail "Depends '$(field Depends)' lacks libqt6widgets6"
-
-contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/VelmarAssistenza4 ./usr/share/applications/it.velmar.Assistenza.desktop \
-            ./usr/share/doc/velmar-assistenza/copyright ./usr/share/doc/velmar-assistenza/changelog.gz; do
-    grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
+arch=$(dpkg --print-architecture)
+packages=(velmar-assistenza)
+[ "$with_publish" = 1 ] && packages+=(velmar-publish)
+for package in "${packages[@]}"; do
+    deb=$out/${package}_${version}_${arch}.deb
+    if [ ! -f "$deb" ]; then
+        ls "$out"
+        fail "no $(basename "$deb")"
+        continue
+    fi
+    field() { dpkg-deb -f "$deb" "$1"; }
+    [ "$(field Package)" = "$package" ] || fail "Package is '$(field Package)'"
+    [ "$(field Version)" = "$version" ] || fail "$package: Version is '$(field Version)', not $version"
+    [[ $(field Maintainer) == *@* ]] || fail "$package: Maintainer '$(field Maintainer)' has no e-mail address"
+    contents=$(dpkg-deb -c "$deb")
+    ! grep -vq ' root/root ' <<<"$contents" || fail "$package: not every file belongs to root"
+    case $package in
+    velmar-assistenza)
+        [ "$(field Section)" = net ] || fail "Section is '$(field Section)'"
+        # The dependencies come from the binaries: Qt's widget library must be among them.
+        [[ $(field Depends) == *libqt6widgets6* ]] || fail "Depends '$(field Depends)' lacks libqt6widgets6"
+        wanted=(./usr/bin/VelmarAssistenza4 ./usr/share/applications/it.velmar.Assistenza.desktop
+                ./usr/share/doc/velmar-assistenza/copyright ./usr/share/doc/velmar-assistenza/changelog.Debian.gz)
+        ! grep -q 'velmar-publish' <<<"$contents" || fail "the customers' package holds velmar-publish"
+        ;;
+    velmar-publish)
+        wanted=(./usr/bin/velmar-publish ./usr/share/man/man1/velmar-publish.1.gz
+                ./usr/share/doc/velmar-publish/copyright ./usr/share/doc/velmar-publish/changelog.Debian.gz)
+        ! grep -q 'VelmarAssistenza4' <<<"$contents" || fail "velmar-publish holds the launcher"
+        ;;
+    esac
+    for path in "${wanted[@]}"; do
+        grep -q " $path\$" <<<"$contents" || fail "$package lacks $path"
+    done
+    if command -v lintian >/dev/null; then
+        # Errors fail the check; warnings and notes are shown.
+        report=$(lintian "$deb" 2>&1 | grep -v 'running with root privileges')
+        [ -z "$report" ] || echo "$report"
+        ! grep -q '^E: ' <<<"$report" || fail "lintian reports errors for $package"
+    else
+        echo "SKIPPED: lintian is not installed (Debian package lintian)"
+    fi
 done
-! grep -vq ' root/root ' <<<"$contents" || fail "not every file in the package belongs to root"
-
-if command -v lintian >/dev/null; then
-    # Errors fail the check; warnings and notes are shown.
-    report=$(lintian "$deb" 2>&1 | grep -v 'running with root privileges')
-    [ -z "$report" ] || echo "$report"
-    ! grep -q '^E: ' <<<"$report" || fail "lintian reports errors"
-else
-    echo "SKIPPED: lintian is not installed (Debian package lintian)"
-fi
 
 if ((failures)); then
     echo "$failures check(s) failed"
     exit 1
 fi
-echo "package $(basename "$deb") is as expected"
+echo "packages ${packages[*]} $version are as expected"

@@ -12,6 +12,7 @@
 #include "platform/Environment.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
+#include "platform/SupportLog.h"
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
 
@@ -23,8 +24,11 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <QElapsedTimer>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -118,7 +122,10 @@ TEST_F(StartupTest, PrimarySiteUp)
                                         "GET /assistenza/velmarassist.ini", "GET /assistenza/velmarassist.ini"}));
     // All four travel over one kept-alive connection.
     EXPECT_EQ(primary.acceptedConnections(), 1u);
-    EXPECT_TRUE(fallback.requests().empty());
+    // The fallback was asked at the same time as the primary, at most once, and nothing else.
+    EXPECT_LE(fallback.requests().size(), 1u);
+    for (const std::string& line : fallback.requestLines())
+        EXPECT_EQ(line, "HEAD /assistenza/velmarassist.ini");
 }
 
 TEST_F(StartupTest, PrimaryDownFallbackUp)
@@ -394,7 +401,7 @@ TEST_F(StartupTest, DataFolderIsMadeOwnerOnlyAndClearedOfStaleTemporaries)
     EXPECT_EQ(QFile::permissions(dataFolder()) & ~userRights,
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{".velmar-dl", "notes.velmar-dl-1", "velmar-help.sh", "velmarassist.ini"}));
+              (QStringList{".velmar-dl", "notes.velmar-dl-1", "velmar-help.sh", "velmarassist.ini", "velmarassist.log"}));
     EXPECT_TRUE(QFileInfo::exists(local.path() + "/.velmar-dl-outside"));
 }
 
@@ -420,40 +427,160 @@ TEST_F(StartupTest, ConfigurationFileIsRefusedAboveOneMebibyte)
     }
 }
 
-// The probes and the length query block the window: the hourglass shows while each of them waits
-// for the site, and is gone before any message and once the sequence has ended.
-TEST_F(StartupTest, HourglassWhileTheSiteIsAsked)
+// The window shows before the sequence, so the sequence says what it does on it: while it runs
+// (seen at each of its messages) the three buttons are disabled, the progress area reads
+// "Connessione al sito Velmar…" and the busy cursor is over the window, not over the message
+// box; afterwards the window is as its design has it.
+TEST_F(StartupTest, WindowShowsThatTheSequenceRuns)
 {
-    struct CursorAtMessage final : platform::MessageService {
-        void show(const platform::Message&) override { hourglass.push_back(QApplication::overrideCursor() != nullptr); }
-        std::vector<bool> hourglass;
+    struct Seen {
+        bool buttonsEnabled;
+        bool progressShown;
+        QString progressText;
+        Qt::CursorShape cursor;
+        bool overrideCursor;
     };
-    std::mutex mutex;
-    std::vector<std::string> waitedWithoutHourglass;
-    int asked = 0;
-    const auto observe = [&](const testsupport::HttpRequestRecord& request) {
-        // The launcher's thread is blocked in the request now, so what it shows stands still.
-        const QCursor* cursor = QApplication::overrideCursor();
-        std::lock_guard lock(mutex);
-        ++asked;
-        if (!cursor || cursor->shape() != Qt::WaitCursor)
-            waitedWithoutHourglass.push_back(request.method + " " + request.path);
+    struct StateAtMessage final : platform::MessageService {
+        void show(const platform::Message&) override
+        {
+            seen.push_back({form->uxButtons_H4->isEnabled() || form->uxButtons_H1->isEnabled()
+                                || form->uxButtons_H3->isEnabled(),
+                            form->Label3->isVisibleTo(form), form->Label3->text(), form->cursor().shape(),
+                            QApplication::overrideCursor() != nullptr});
+        }
+        Form1* form = nullptr;
+        std::vector<Seen> seen;
     };
-    primary.setRequestObserver(observe);
-    fallback.setRequestObserver(observe);
-    fallback.setFile("velmarassist.ini", ini("versione=4.0"));  // primary without it; an obsolete version
-    CursorAtMessage cursorAtMessage;
-    platform::setMessages(&cursorAtMessage);
+    struct Case {
+        const char* name;
+        bool sitesUp;
+        size_t messages;
+    } const cases[] = {
+        {"both sites down: two messages after the probes", false, 2},
+        {"obsolete version: the message after the transfer", true, 1},
+    };
+    for (const Case& c : cases) {
+        fallback.setFile("velmarassist.ini", ini("versione=4.0"));
+        sites.emplace(primary.baseUrl(), c.sitesUp ? fallback.baseUrl() : TestHttpServer::deadBaseUrl());
+        form = std::make_unique<Form1>();
+        StateAtMessage state;
+        state.form = form.get();
+        platform::setMessages(&state);
+        form->show();
+        form->Form_Load();
+        platform::setMessages(&messages);
 
-    load(primary.baseUrl(), fallback.baseUrl());
-    platform::setMessages(&messages);
-    primary.setRequestObserver(nullptr);
+        ASSERT_EQ(state.seen.size(), c.messages) << c.name;
+        for (const Seen& seen : state.seen) {
+            EXPECT_FALSE(seen.buttonsEnabled) << c.name;
+            EXPECT_TRUE(seen.progressShown) << c.name;
+            EXPECT_EQ(seen.progressText, QString::fromUtf8("Connessione al sito Velmar\u2026")) << c.name;
+            EXPECT_EQ(seen.cursor, Qt::BusyCursor) << c.name;
+            EXPECT_FALSE(seen.overrideCursor) << c.name;
+        }
+        EXPECT_TRUE(form->uxButtons_H4->isEnabled() && form->uxButtons_H1->isEnabled()
+                    && form->uxButtons_H3->isEnabled()) << c.name;
+        EXPECT_FALSE(form->Label3->isVisibleTo(form.get())) << c.name;
+        EXPECT_EQ(form->Label3->text(), "Attendere prego, download in corso...") << c.name;
+        EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor) << c.name;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
+        form.reset();
+        sites.reset();
+    }
+}
+
+// The two sites are asked at once: a primary that drops packets costs one probe time, the
+// fallback's answer counting once the primary's is false; and a fallback that drops packets
+// does not hold up a primary that answers.
+TEST_F(StartupTest, SitesAreAskedAtOnce)
+{
+    platform::http::Timeouts t = platform::http::timeouts();
+    t.probeConnect = std::chrono::milliseconds(3000);
+    testsupport::ScopedTimeouts shortProbes(t);
+    testsupport::DroppingSite dropping;
+    primary.setFile("velmarassist.ini", ini("versione=4.0.0"));
+    fallback.setFile("velmarassist.ini", ini("versione=4.0.0"));
+
+    // The primary drops packets: the fallback is asked while the primary's probe still waits.
+    QElapsedTimer clock;
+    std::atomic<qint64> fallbackAskedAt{-1};
+    fallback.setRequestObserver([&](const testsupport::HttpRequestRecord&) {
+        qint64 unset = -1;
+        fallbackAskedAt.compare_exchange_strong(unset, clock.elapsed());
+    });
+    clock.start();
+    load(dropping.baseUrl(), fallback.baseUrl());
     fallback.setRequestObserver(nullptr);
+    EXPECT_EQ(launcher::BaseUrl, fallback.baseUrl());
+    EXPECT_EQ(form->Label2->text(), fallback.host());
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_GE(fallbackAskedAt.load(), 0);
+    EXPECT_LT(fallbackAskedAt.load(), 2000);  // long before the primary's probe gives up
+    EXPECT_GE(clock.elapsed(), 2900);         // the primary's answer was waited for
+    sites.reset();
 
-    EXPECT_GE(asked, 4);  // a probe of each site, the second probe, the length query (and the transfer)
-    EXPECT_TRUE(waitedWithoutHourglass.empty()) << waitedWithoutHourglass.front();
-    EXPECT_EQ(cursorAtMessage.hourglass, std::vector<bool>{false});
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The fallback drops packets: the primary's answer ends the choice at once.
+    clock.restart();
+    load(primary.baseUrl(), dropping.baseUrl());
+    EXPECT_EQ(launcher::BaseUrl, primary.baseUrl());
+    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// The support log in the data folder tells what the start did: the site chosen and why, each
+// request with its outcome, each message shown; it holds no path of the customer's folders.
+TEST_F(StartupTest, SupportLogTellsWhatTheStartDid)
+{
+    struct Case {
+        const char* name;
+        bool primaryUp;
+        QStringList lines;  // each found in the log, in this order
+    } const cases[] = {
+        {"primary up", true, {"sito scelto: principale", "HEAD " + primary.url("velmarassist.ini") + ": 200",
+                              "configurazione: "}},
+        {"no site", false, {"nessun sito scelto", "messaggio: Sito Velmar non raggiungibile",
+                            "messaggio: File di configurazione non raggiungibile"}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(dataFolder() + "/velmarassist.log");
+        if (c.primaryUp)
+            primary.setFile("velmarassist.ini", ini("versione=4.0.0"));
+        else
+            primary.removeFile("velmarassist.ini");
+        load(primary.baseUrl(), TestHttpServer::deadBaseUrl());
+        const QString log = QString::fromStdString(readFile(dataFolder() + "/velmarassist.log"));
+        qsizetype at = 0;
+        for (const QString& line : c.lines) {
+            const qsizetype found = log.indexOf(line, at);
+            EXPECT_GE(found, 0) << c.name << ": no '" << line.toStdString() << "' after offset " << at << " in\n"
+                                << log.toStdString();
+            at = found < 0 ? at : found;
+        }
+        EXPECT_FALSE(log.contains(local.path())) << c.name;
+        sites.reset();
+    }
+}
+
+// Full, the log drops its older half at a line boundary and keeps the newest lines.
+TEST_F(StartupTest, SupportLogStaysBounded)
+{
+    ASSERT_TRUE(QDir(local.path()).mkpath("Velmarassist"));
+    const QString path = dataFolder() + "/velmarassist.log";
+    std::string filler;
+    for (int i = 0; filler.size() < size_t(platform::kSupportLogMaxBytes) - 40; ++i)
+        filler += "riga " + std::to_string(i) + " " + std::string(50, '.') + "\n";
+    ASSERT_TRUE(writeFile(path, filler));
+    platform::setSupportLogFolder(dataFolder());
+    platform::supportLog(QStringLiteral("ultima riga"));
+    platform::supportLog(QStringLiteral("ultimissima riga"));
+    const std::string log = readFile(path);
+    EXPECT_LE(log.size(), size_t(platform::kSupportLogMaxBytes));
+    EXPECT_GT(log.size(), size_t(platform::kSupportLogMaxBytes) / 3);
+    EXPECT_EQ(log.rfind("riga 0 ", 0), std::string::npos);   // the oldest lines went
+    EXPECT_EQ(log.substr(0, 5), "riga ");                     // from a whole line on
+    EXPECT_NE(log.find("ultima riga\n"), std::string::npos);
+    EXPECT_NE(log.find("ultimissima riga\n"), std::string::npos);
+    platform::setSupportLogFolder(QString());
 }
 
 TEST_F(StartupTest, DesignOfTheMainWindow)

@@ -3,15 +3,19 @@
 
 #include "platform/Environment.h"
 #include "platform/Files.h"
+#include "platform/Messages.h"
 #include "platform/OpenedFile.h"
 #include "platform/Shell.h"
 #include "platform/http/Http.h"
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -268,3 +272,34 @@ TEST(Http, BodyStreamWithAWriterHandsTheBodyOverBeforeItsBlocks)
 }
 
 }  // namespace
+
+// A message box is a child of the window that shows it and opens centred on it; a message
+// that names no window goes over the default owner when no window is active.
+TEST(Messages, BoxBelongsToItsWindowAndIsCentredOnIt)
+{
+    QWidget named;
+    named.setGeometry(300, 200, 420, 320);
+    named.show();
+    QWidget fallback;
+    fallback.setGeometry(40, 60, 300, 260);
+    fallback.show();
+    platform::setDefaultMessageOwner(&fallback);
+    for (QWidget* owner : {&named, static_cast<QWidget*>(nullptr)}) {
+        QWidget* parentSeen = nullptr;
+        QPoint offset(1000, 1000);
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            parentSeen = box->parentWidget();
+            if (parentSeen)
+                offset = box->geometry().center() - parentSeen->geometry().center();
+            box->accept();
+        });
+        platform::showMessage(QStringLiteral("Prova"), owner);
+        QWidget* expected = owner ? owner : &fallback;
+        EXPECT_EQ(parentSeen, expected);
+        EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+    }
+    platform::setDefaultMessageOwner(nullptr);
+}

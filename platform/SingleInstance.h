@@ -1,0 +1,47 @@
+#pragma once
+// One launcher at a time for each user. The first start listens on a local socket under a
+// per-user name (a socket in the user's runtime folder on Linux, a named pipe on Windows); a
+// later start finds it, asks it to bring its window to the front and ends. A socket left by a
+// launcher that crashed answers nobody and is taken over. The check and the takeover happen
+// under a lock file beside the socket, so two launchers started together never both listen.
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+
+namespace platform {
+
+// The user's own folder for sockets and lock files: $XDG_RUNTIME_DIR when it is set and exists,
+// else the temporary folder (on Windows the user's own).
+QString userRuntimeFolder();
+
+class SingleInstance final : public QObject {
+    Q_OBJECT
+public:
+    explicit SingleInstance(QString serverName, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // The per-user name: "velmar-assistenza" in the user's runtime folder (with the user's id
+    // when that is the shared temporary folder); on Windows a pipe name with the user's name.
+    static QString serverName();
+
+    // True when this process is now the one launcher and listens for later starts. False when
+    // another one runs: it has been asked to come to the front, and this process should end.
+    // When the socket cannot be made at all, this process goes on alone (true).
+    bool becomePrimary();
+
+signals:
+    // A later start asked for the window to be brought to the front.
+    void activationRequested();
+
+private:
+    void acceptConnections();
+
+    QString name_;
+    std::unique_ptr<QLocalServer> server_;
+};
+
+}  // namespace platform
