@@ -157,7 +157,7 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
         platform::showMessage(kDownloadFailedMessage, owner);
         return LaunchResult::Failed;
     case ToolDownload::Outcome::DiskFull:
-        platform::showMessage(kDiskFullMessage, window.window);
+        platform::showMessage(kDiskFullMessage, owner);
         return LaunchResult::DiskFull;
     case ToolDownload::Outcome::Fresh:
     case ToolDownload::Outcome::Previous:
