@@ -128,6 +128,10 @@ TEST(Windows, DarkThemeKeepsTheDesignsColours)
     dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
     QApplication::setPalette(dark);
 
+    // The dialog reads its data folder when it loads: an empty one of its own.
+    testsupport::TempFolder data;
+    platform::MessageRecorder messages;
+    launcher::DataFolder = data.path() + QStringLiteral("/Velmarassist");
     Form3* dialog = Form3::ShowModeless();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->List1->palette().color(QPalette::Text), QColor(0, 131, 63));
