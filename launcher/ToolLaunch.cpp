@@ -87,6 +87,19 @@ bool StartOrOpen(const platform::OpenedFile& file, QWidget* owner)
     return started;
 }
 
+// How the support log names a download's outcome.
+static QString OutcomeForLog(ToolDownload::Outcome outcome)
+{
+    switch (outcome) {
+    case ToolDownload::Outcome::Fresh: return QStringLiteral("copia nuova");
+    case ToolDownload::Outcome::Previous: return QStringLiteral("copia precedente (download non riuscito)");
+    case ToolDownload::Outcome::NotIntact: return QStringLiteral("non integro, scartato");
+    case ToolDownload::Outcome::Failed: return QStringLiteral("non riuscito, nessuna copia");
+    case ToolDownload::Outcome::DiskFull: return QStringLiteral("non riuscito, disco pieno");
+    }
+    return {};
+}
+
 LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, const QString& expectedSha256,
                           const QString& expectedSize)
 {
@@ -140,10 +153,8 @@ LaunchResult FetchAndOpen(const LaunchWindow& window, const QString& fileName, c
         outcome = download.Install(result);
         opened = std::move(download.opened());
     }
-    static const char* const kOutcomes[] = {"copia nuova", "copia precedente (download non riuscito)",
-                                            "non integro, scartato", "non riuscito, nessuna copia"};
     platform::supportLog(QStringLiteral("download %1: %2, %3 byte, digest %4")
-                             .arg(fileName, QString::fromLatin1(kOutcomes[int(outcome)]))
+                             .arg(fileName, OutcomeForLog(outcome))
                              .arg(QFileInfo(localPath).size())
                              .arg(expectedSha256.isEmpty() ? QStringLiteral("non richiesto")
                                   : outcome == ToolDownload::Outcome::NotIntact ? QStringLiteral("diverso")
