@@ -7,6 +7,7 @@
 #include "dialogs/LaunchFixture.h"
 
 #include "launcher/Form1.h"
+#include "launcher/ShapeWidget.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
