@@ -101,8 +101,16 @@ fetch() {
     say "fetching and extracting Debian's source of $source"
     local tmp=$src/.tmp-$source
     rm -rf "$tmp"; mkdir -p "$tmp"
-    (cd "$tmp" && { apt-get source -q "$source=$(debian_version "$binary")" ||
-                    apt-get source -q "$source"; }) >>"$log" 2>&1
+    # The installed version's source first, else the archive's newest. A mirror that has lost
+    # the Debian part of a package while keeping its upstream tarball still gives the source.
+    if ! (cd "$tmp" && { apt-get source -q "$source=$(debian_version "$binary")" ||
+                         apt-get source -q "$source"; }) >>"$log" 2>&1; then
+        local orig
+        orig=$(find "$tmp" -maxdepth 1 -name "${source}_*.orig.tar.*" ! -name '*.asc' | head -n1)
+        [ -n "$orig" ] || { echo "prerequisites: no source of $source could be fetched" >&2; return 1; }
+        say "only the upstream tarball of $source could be fetched: building from it"
+        tar -xf "$orig" -C "$tmp"
+    fi
     local dir
     dir=$(find "$tmp" -mindepth 1 -maxdepth 1 -type d | head -n1)
     rm -rf "${src:?}/$source"
@@ -163,8 +171,8 @@ small_libraries() {
         rm -rf "$build/openssl"; cp -a "$src/openssl" "$build/openssl"
         (cd "$build/openssl" &&
          ./Configure mingw64 --cross-compile-prefix=$host- --prefix="$prefix" --libdir=lib \
-            no-shared no-tests no-docs no-apps no-module no-legacy no-engine >>"$log" 2>&1 &&
-         make -j"$jobs" CC=gcc-posix build_libs >>"$log" 2>&1 && make install_dev >>"$log" 2>&1)
+            no-shared no-tests no-module no-legacy no-engine >>"$log" 2>&1 &&
+         make -j"$jobs" CC=$host-gcc-posix build_libs >>"$log" 2>&1 && make CC=$host-gcc-posix install_dev >>"$log" 2>&1)
         mark openssl
     fi
 }
