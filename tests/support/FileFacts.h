@@ -27,4 +27,8 @@ bool makeNamedPipe(const QString& path);
 // 0777); false where that cannot be done (only root may, and never on Windows).
 bool giveToAnotherAccountOpenToAll(const QString& path);
 
+// Leaves at path a local socket bound and closed, as a killed process leaves it; false where
+// local sockets leave nothing behind (Windows's named pipes).
+bool leaveDeadLocalSocket(const QString& path);
+
 }  // namespace testsupport

@@ -45,4 +45,6 @@ bool makeNamedPipe(const QString&) { return false; }
 
 bool giveToAnotherAccountOpenToAll(const QString&) { return false; }
 
+bool leaveDeadLocalSocket(const QString&) { return false; }
+
 }  // namespace testsupport

@@ -137,6 +137,14 @@ small_libraries() {
         mark sodium
     fi
 
+    # ---- cpp-httplib: Debian's package splits it into a library; its source is one header ----
+    if ! done_step httplib; then
+        fetch cpp-httplib libcpp-httplib-dev
+        mkdir -p "$prefix/include"
+        cp "$src/cpp-httplib/httplib.h" "$prefix/include/httplib.h"
+        mark httplib
+    fi
+
     # ---- GoogleTest (the sources Debian installs) --------------------------------------------
     if ! done_step gtest; then
         say "building GoogleTest $gtest_version"
