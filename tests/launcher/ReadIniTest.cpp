@@ -48,8 +48,15 @@ struct Row {
     std::u16string expected;
 };
 
+// The value our reader finds in a file of these bytes. On Windows the launcher's ReadIni is the
+// platform's own reader (compared with ours in the platform-agreement test), so the rules are
+// checked on our reader of the same bytes there.
 QString readOne(const std::string& bytes, const std::u16string& section, const std::u16string& key)
 {
+#ifdef _WIN32
+    return services::ReadIniText(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
+                                 QString::fromStdU16String(section), QString::fromStdU16String(key));
+#else
     TempFolder folder;
     const QString path = folder.file("velmarassist.ini");
     if (!writeFile(path, bytes)) {
@@ -57,6 +64,7 @@ QString readOne(const std::string& bytes, const std::u16string& section, const s
         return {};
     }
     return launcher::ReadIni(path, QString::fromStdU16String(section), QString::fromStdU16String(key));
+#endif
 }
 
 void checkRows(const std::vector<Row>& rows)
