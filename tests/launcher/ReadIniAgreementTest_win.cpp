@@ -24,6 +24,9 @@ constexpr const char* kUtf8WithoutMark = "UTF-8 without a mark: we read it as UT
 // Windows compares profile names with its case-insensitive string comparison, which folds
 // accented letters too; Wine's folds only ASCII letters. Our reader folds every letter.
 constexpr const char* kCaseBeyondAscii = "names without regard to case beyond ASCII: Wine folds only A-Z";
+// Wine returns a quoted value of exactly 254 characters one short, although it returns 254 of a
+// quoted value of 255 or more and 254 of an unquoted one: we return all 254, which fit.
+constexpr const char* kQuoted254 = "a quoted value of exactly 254 characters: Wine returns 253 of them";
 
 struct Case {
     const char* name;
@@ -98,7 +101,10 @@ std::vector<Case> cases()
         {"254 characters", "[1]\nk=" + std::string(254, 'v') + "\n", u"1", u"k"},
         {"255 characters", "[1]\nk=" + std::string(255, 'v') + "\n", u"1", u"k"},
         {"300 characters", "[1]\nk=" + std::string(300, 'v') + "\n", u"1", u"k"},
-        {"254 in quotes", "[1]\nk=\"" + std::string(254, 'q') + "\"\n", u"1", u"k"},
+        {"253 in quotes", "[1]\nk=\"" + std::string(253, 'q') + "\"\n", u"1", u"k"},
+        {"254 in quotes", "[1]\nk=\"" + std::string(254, 'q') + "\"\n", u"1", u"k", kQuoted254},
+        {"255 in quotes", "[1]\nk=\"" + std::string(255, 'q') + "\"\n", u"1", u"k"},
+        {"300 in quotes", "[1]\nk='" + std::string(300, 'q') + "'\n", u"1", u"k"},
         {"a surrogate pair across the cut", utf16(u"[1]\nk=" + std::u16string(253, u'v') + u"\U0001F600w"), u"1", u"k"},
         {"a line of 5000", "[1]\nk=" + std::string(5000, 'x') + "\nj=y\n", u"1", u"j"},
         {"a key of 300", "[1]\n" + std::string(300, 'k') + "=v\n", u"1", std::u16string(300, u'k')},
