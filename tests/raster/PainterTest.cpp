@@ -227,7 +227,7 @@ TEST(Painter, DrawingStopsAtTheClipRegion)
     EXPECT_EQ(picture(s, kLegend), rows({"RBBBBB", "BR..BB", "BB..BB", "BBBRBB"}));
 }
 
-TEST(Painter, FocusRectInvertsTheOddPixelsAndUndoesItself)
+TEST(Painter, FocusRectInvertsEveryOtherOutlinePixelAndUndoesItself)
 {
     Surface s(6, 4);
     s.bitmap().fill(kWhite);
