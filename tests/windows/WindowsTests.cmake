@@ -34,6 +34,12 @@ set(velmar_windows_excluded
       "file modes: on Windows the data folder's files take the profile's access list"
   "TempFiles.StaleOnesAreRemovedAndNothingElse"
       "symbolic links need a privilege on Windows; the locking is the same"
+  "ReadIni.AFileIsReadAgainWhenItsSizeOrTimeChanges"
+      "the index kept per file is our reader's; on Windows the platform's reader keeps its own"
+  "ReadIni.OnlyTheStartOfAVeryLargeFileIsReadAndStaysUtf8"
+      "the cut at 4 MiB is our reader's; the platform's reads the whole file"
+  "ReadIni.APipeReadsEmptyWithoutWaitingForAWriter"
+      "no named pipes among the files on Windows"
 )
 set(velmar_filter)
 set(velmar_reasons)
