@@ -3,9 +3,9 @@
 
 # cpp-httplib as one header (Debian's package splits it into a library built for Linux): the
 # prerequisites copy the whole header from its source into their prefix.
-find_file(VELMAR_HTTPLIB_HEADER httplib.h PATHS ${VELMAR_WINDOWS_PREFIX} PATH_SUFFIXES include
+find_file(VELMAR_WINDOWS_HTTPLIB_HEADER httplib.h PATHS ${VELMAR_WINDOWS_PREFIX} PATH_SUFFIXES include
           NO_DEFAULT_PATH REQUIRED)
-get_filename_component(velmar_httplib_dir ${VELMAR_HTTPLIB_HEADER} DIRECTORY)
+get_filename_component(velmar_httplib_dir ${VELMAR_WINDOWS_HTTPLIB_HEADER} DIRECTORY)
 add_library(velmar_httplib INTERFACE)
 target_include_directories(velmar_httplib SYSTEM INTERFACE ${velmar_httplib_dir})
 target_compile_definitions(velmar_httplib INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT)
