@@ -4,6 +4,7 @@
 // caches of layouts and glyph masks stay within their bounds.
 
 #include "RasterTestUtil.h"
+#include "platform/raster/LineShaper.h"
 #include "platform/raster/TextLayout.h"
 
 #include <QRawFont>
@@ -94,6 +95,66 @@ TEST(TextLayout, StampedGlyphsMatchDrawTextOnAnyBackground)
             EXPECT_TRUE(layout.stamped()) << "drawn from glyph masks";
         }
     }
+}
+
+TEST(TextLayout, WrapsAndDrawsAsDrawTextAtEveryWidth)
+{
+    // A text is shaped once per hard line and its lines cut from that shaping: at every wrapping
+    // width the lines, their widths and their pixels must be drawText's, in a face without
+    // ligatures and one with them, and where a hard line falls back to shaping line by line
+    // (other scripts, tabs, combining marks).
+    const QString texts[] = {
+        QStringLiteral("Assistenza remota Connessione 517"),
+        QStringLiteral("  file fine office  ffi   Aiuto SOS  "),
+        QStringLiteral("Wave AV To, Ty. \"x\" 100 %\r\nCaf\u00e9 na\u00efve \u0391\u03b8\u03ae\u03bd\u03b1 \u041c\u043e\u0441\u043a\u0432\u0430"),
+        QStringLiteral("&Scarica il file di aggiornamento"),
+        QString::fromUtf8("Ciao \u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD \u4F60\u597D fine"),
+        QStringLiteral("a\tb c\u0301d e\u00ADf gh"),
+    };
+    for (const char* face : {"Liberation Sans", "DejaVu Sans"}) {
+        LogFont record;
+        record.height = -13;
+        record.weight = 700;
+        record.faceName = QString::fromLatin1(face);
+        const Font f = Font::create(record);
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString() + " in " + face);
+            for (int width = 1; width <= 130; width += 3) {
+                TextLayout::clearCache();
+                TextLayout layout;
+                layout.prepare(f, text, dt::Center | dt::WordBreak, width);
+                Surface expected = noisySurface(140, 100, unsigned(width)), actual = noisySurface(140, 100, unsigned(width));
+                for (Surface* s : {&expected, &actual}) {
+                    s->selectFont(f);
+                    s->setTextColour(Rgb(20, 40, 160));
+                }
+                Rect measured{0, 0, width, 100};
+                drawText(expected, text, measured, dt::Center | dt::WordBreak | dt::CalcRect);
+                ASSERT_EQ(layout.extent(), (Size{measured.width(), measured.height()})) << "width " << width;
+                const Rect rect{2, 1, 2 + width, 99};
+                drawText(expected, text, rect, dt::Center | dt::WordBreak);
+                layout.draw(actual, rect);
+                ASSERT_EQ(actual.bitmap().image(), expected.bitmap().image()) << "width " << width;
+            }
+        }
+    }
+}
+
+TEST(TextLayout, OnlyTextThatShapesRunByRunIsCutFromOneShaping)
+{
+    const std::pair<QString, bool> cases[] = {
+        {QStringLiteral("Avvia la sessione, 17 % \u20AC \u2014 \u00C0\u00E9\u00FF"), true},
+        {QStringLiteral("\u0391\u03b8\u03ae\u03bd\u03b1 \u041c\u043e\u0441\u043a\u0432\u0430"), true},
+        {QStringLiteral("\u0645\u0631\u062D\u0628\u0627"), false},  // right to left, joined
+        {QStringLiteral("\u4F60\u597D"), false},
+        {QStringLiteral("a\tb"), false},       // a tab's width depends on where it stands
+        {QStringLiteral("c\u0301"), false},    // a combining mark
+        {QStringLiteral("e\u00ADf"), false},   // a soft hyphen
+        {QStringLiteral("x\u200Dy"), false},   // a joiner
+        {QString::fromUtf8("\xF0\x9F\x98\x80"), false},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(detail::shapesRunByRun(text), expected) << text.toStdString();
 }
 
 TEST(TextLayout, UnderlinesAndOpaqueCellsAreStillDrawn)

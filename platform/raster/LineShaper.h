@@ -1,0 +1,52 @@
+#pragma once
+// One shaping per hard line of a text laid out for drawing. The runs that word wrapping tries
+// are measured from it and the glyphs of every line the hard line is broken into are taken
+// from it, so a new text is shaped once, not once per run measured and once more per line.
+// That gives drawText's widths and glyphs only where a run shapes within its hard line exactly
+// as it shapes alone: text running left to right in scripts whose shaping does not reach
+// across the spaces lines break at, without tabs, control or invisible formatting characters.
+// Any other hard line is measured run by run and each of its lines shaped alone.
+
+#include "platform/raster/TextLayout.h"
+
+#include <QGlyphRun>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <vector>
+
+class QTextLayout;
+
+namespace raster::detail {
+
+// The glyphs of one line as QPainter::drawText shapes them, placed with the pen at x 0 on the
+// baseline y 0.
+QList<QGlyphRun> shapeLine(const QString& text, const QFont& font);
+
+// Whether every run between spaces of the text shapes as it does alone (see above).
+bool shapesRunByRun(QStringView text);
+
+class LineShaper final : public RunMeasure {
+public:
+    explicit LineShaper(const Font& font);
+    ~LineShaper() override;
+    LineShaper(const LineShaper&) = delete;
+    LineShaper& operator=(const LineShaper&) = delete;
+
+    void beginHardLine(const QString& text, qsizetype from, qsizetype to) override;
+    int width(const QString& text, qsizetype from, qsizetype to) override;
+    // The glyphs of a line made of the hard lines announced, as shapeLine gives them.
+    QList<QGlyphRun> glyphs(const TextLine& line) const;
+
+private:
+    struct Shaped;
+    const Shaped* find(qsizetype from, qsizetype to) const;
+
+    const Font& font_;
+    std::vector<std::unique_ptr<Shaped>> shaped_;  // the hard lines shaped whole
+    const Shaped* current_ = nullptr;              // the hard line being measured, when shaped whole
+};
+
+}  // namespace raster::detail
