@@ -6,6 +6,9 @@
 // as it shapes alone: text running left to right in scripts whose shaping does not reach
 // across the spaces lines break at, without tabs, control or invisible formatting characters.
 // Any other hard line is measured run by run and each of its lines shaped alone.
+// Where the face has nothing for the shaper to do (no substitutions, no positioning but the
+// kerning our fonts turn off), a hard line is not even given to the shaper: its glyphs and
+// advances come straight from the face's character map, which is what shaping would give.
 
 #include "platform/raster/TextLayout.h"
 
@@ -17,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-class QTextLayout;
+class QRawFont;
 
 namespace raster::detail {
 
@@ -27,6 +30,13 @@ QList<QGlyphRun> shapeLine(const QString& text, const QFont& font);
 
 // Whether every run between spaces of the text shapes as it does alone (see above).
 bool shapesRunByRun(QStringView text);
+
+// Whether the font's glyphs come straight from its character map (decided once per font, with
+// a check against the shaper on every character above that the face has). When they do and
+// raw is given, it receives the face. The decisions are kept for at most kDecidedFonts fonts.
+bool shapesDirectly(const QFont& font, QRawFont* raw = nullptr);
+inline constexpr std::size_t kDecidedFonts = 64;
+std::size_t decidedFonts();
 
 class LineShaper final : public RunMeasure {
 public:

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 using namespace raster;
@@ -157,6 +158,46 @@ TEST(TextLayout, OnlyTextThatShapesRunByRunIsCutFromOneShaping)
         EXPECT_EQ(detail::shapesRunByRun(text), expected) << text.toStdString();
 }
 
+TEST(TextLayout, FacesWithNothingToShapeTakeGlyphsFromTheCharacterMap)
+{
+    // Liberation Sans asks the shaper for nothing but kerning, which our fonts turn off; DejaVu
+    // Sans has ligatures; spacing, case changes and kerning are the shaper's work too. (That
+    // the glyphs so taken are drawText's is shown by the wrapping test above.)
+    const auto qfont = [](const char* face, int weight, const std::function<void(QFont&)>& change) {
+        QFont f(QString::fromLatin1(face));
+        f.setPixelSize(13);
+        f.setWeight(QFont::Weight(weight));
+        f.setKerning(false);
+        if (change)
+            change(f);
+        return f;
+    };
+    const struct {
+        const char* name;
+        QFont font;
+        bool direct;
+    } cases[] = {
+        {"Liberation Sans", qfont("Liberation Sans", 400, {}), true},
+        {"Liberation Sans bold", qfont("Liberation Sans", 700, {}), true},
+        {"DejaVu Sans", qfont("DejaVu Sans", 400, {}), false},
+        {"kerning", qfont("Liberation Sans", 400, [](QFont& f) { f.setKerning(true); }), false},
+        {"letter spacing", qfont("Liberation Sans", 400, [](QFont& f) { f.setLetterSpacing(QFont::AbsoluteSpacing, 1); }), false},
+        {"word spacing", qfont("Liberation Sans", 400, [](QFont& f) { f.setWordSpacing(2); }), false},
+        {"small capitals", qfont("Liberation Sans", 400, [](QFont& f) { f.setCapitalization(QFont::SmallCaps); }), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(detail::shapesDirectly(c.font), c.direct) << c.name;
+
+    // The decisions kept stay within their bound.
+    for (int size = 6; size < 6 + int(detail::kDecidedFonts) + 10; ++size) {
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setPixelSize(size);
+        f.setKerning(false);
+        EXPECT_TRUE(detail::shapesDirectly(f)) << size;
+        ASSERT_LE(detail::decidedFonts(), detail::kDecidedFonts);
+    }
+}
+
 TEST(TextLayout, UnderlinesAndOpaqueCellsAreStillDrawn)
 {
     // What stamps do not cover (prefix underlines, an opaque background) is drawn as drawText does.
@@ -276,5 +317,43 @@ TEST(TextLayout, GlyphMaskCacheStaysWithinItsBound)
     }
     drawText(expected, QStringLiteral("Altro"), rect, dt::Center);
     layout.draw(actual, rect);
+    EXPECT_EQ(actual.bitmap().image(), expected.bitmap().image());
+}
+
+TEST(TextLayout, GlyphMaskCacheKeepsABoundedListOfFaces)
+{
+    // Lines in more faces than the cache keeps: it never keeps more, and a line placed after
+    // it has been emptied for a new face is still drawn exactly.
+    auto& cache = detail::GlyphMaskCache::instance();
+    cache.clear();
+    std::vector<detail::PlacedGlyph> placed;
+    int faces = 0;
+    for (const char* face : {"Liberation Sans", "DejaVu Sans"})
+        for (int size = 8; size < 8 + 40; ++size, ++faces) {
+            QFont qfont(QString::fromLatin1(face));
+            qfont.setPixelSize(size);
+            const QRawFont raw = QRawFont::fromFont(qfont);
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes(raw.glyphIndexesForString(QStringLiteral("Ok")));
+            run.setPositions({QPointF(0, 0), QPointF(size, 0)});
+            ASSERT_TRUE(cache.place({run}, placed));
+            ASSERT_LE(cache.fonts(), detail::GlyphMaskCache::kMaxFonts);
+        }
+    ASSERT_GT(faces, int(detail::GlyphMaskCache::kMaxFonts));
+
+    const Font f = font(-15, 400);
+    const Rect rect{0, 12, 89, 29};
+    TextLayout::clearCache();
+    TextLayout layout;
+    layout.prepare(f, QStringLiteral("Chiudi"), dt::Center, rect.width());
+    Surface expected = noisySurface(89, 41, 21), actual = noisySurface(89, 41, 21);
+    for (Surface* s : {&expected, &actual}) {
+        s->selectFont(f);
+        s->setTextColour(Rgb(120, 0, 60));
+    }
+    drawText(expected, QStringLiteral("Chiudi"), rect, dt::Center);
+    layout.draw(actual, rect);
+    EXPECT_TRUE(layout.stamped());
     EXPECT_EQ(actual.bitmap().image(), expected.bitmap().image());
 }
