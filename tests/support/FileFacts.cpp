@@ -26,4 +26,10 @@ bool makeSymbolicLink(const QString& target, const QString& link)
 
 bool makeNamedPipe(const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
 
+bool giveToAnotherAccountOpenToAll(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::geteuid() == 0 && ::chown(name.constData(), 65534, 65534) == 0 && ::chmod(name.constData(), 0777) == 0;
+}
+
 }  // namespace testsupport
