@@ -7,6 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace raster::detail {
 
@@ -48,6 +53,50 @@ constexpr int kMaxCellPixels = 1 << 14;
 
 }  // namespace
 
+namespace {
+
+// Blends word into n pixels by their coverages: the same per pixel as blend() (which with
+// coverage 0 keeps the pixel and with 255 gives the colour), four pixels at a time where the
+// processor allows.
+void blendRow(std::uint32_t* row, const std::uint8_t* cov, int n, std::uint32_t word)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int(word)), zero);  // two pixels' channels
+    // x * a / 255 per 16-bit lane, rounded as byteMul rounds.
+    const auto mul = [&](__m128i x, __m128i a) {
+        const __m128i t = _mm_mullo_epi16(x, a);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, cov + i, 4);
+        if (four == 0)
+            continue;
+        // Each pixel's coverage in the four lanes of its channels.
+        const __m128i c16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(four)), zero);
+        const __m128i c32 = _mm_unpacklo_epi16(c16, c16);
+        const __m128i aLo = _mm_unpacklo_epi32(c32, c32), aHi = _mm_unpackhi_epi32(c32, c32);
+        __m128i* const at = reinterpret_cast<__m128i*>(row + i);
+        const __m128i pixels = _mm_loadu_si128(at);
+        const __m128i lo = _mm_add_epi16(mul(colour, aLo), mul(_mm_unpacklo_epi8(pixels, zero), _mm_sub_epi16(full, aLo)));
+        const __m128i hi = _mm_add_epi16(mul(colour, aHi), mul(_mm_unpackhi_epi8(pixels, zero), _mm_sub_epi16(full, aHi)));
+        _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        const std::uint32_t c = cov[i];
+        if (c == 0)
+            continue;
+        row[i] = c == 255 ? word : blend(word, c, row[i]);
+    }
+}
+
+}  // namespace
+
 void GlyphMask::draw(Surface& surface, Point at, const Rect& clip, std::uint32_t word) const
 {
     if (box.isEmpty() || surface.bitmap().isNull())
@@ -57,14 +106,8 @@ void GlyphMask::draw(Surface& surface, Point at, const Rect& clip, std::uint32_t
     const int w = box.width();
     const std::uint8_t* const cells = coverage.data();
     forEachVisibleRun(surface, placed.intersected(clip), [&](int y, int x0, int x1) {
-        std::uint32_t* const row = px.row(y) + x0;
         const std::uint8_t* const cov = cells + std::size_t(y - placed.top) * std::size_t(w) + std::size_t(x0 - placed.left);
-        for (int i = 0, n = x1 - x0; i < n; ++i) {
-            const std::uint32_t c = cov[i];
-            if (c == 0)
-                continue;
-            row[i] = c == 255 ? word : blend(word, c, row[i]);
-        }
+        blendRow(px.row(y) + x0, cov, x1 - x0, word);
     });
 }
 
@@ -78,37 +121,70 @@ GlyphMaskCache& GlyphMaskCache::instance()
 
 std::size_t GlyphMaskCache::KeyHash::operator()(const Key& k) const
 {
-    return qHash(k.font, std::size_t(k.glyph) * 4099u + std::size_t(k.subX) * 67u + std::size_t(k.subY));
+    std::uint64_t h = (std::uint64_t(k.font) << 44) ^ (std::uint64_t(k.glyph) << 14) ^ (std::uint64_t(k.subX) << 7) ^
+                      std::uint64_t(k.subY);
+    h *= 0x9E3779B97F4A7C15ull;
+    return std::size_t(h ^ (h >> 29));
+}
+
+void GlyphMaskCache::dropMasks()
+{
+    masks_.clear();
+    bytes_ = 0;
 }
 
 void GlyphMaskCache::clear()
 {
-    masks_.clear();
-    bytes_ = 0;
+    dropMasks();
+    fonts_.clear();
 }
 
 void GlyphMaskCache::insert(const Key& key, std::shared_ptr<const GlyphMask> mask)
 {
     const std::size_t size = mask->bytes();
     if (masks_.size() >= kMaxMasks || bytes_ + size > kMaxBytes)
-        clear();
+        dropMasks();
     if (masks_.emplace(key, std::move(mask)).second)
         bytes_ += size;
+}
+
+std::uint32_t GlyphMaskCache::fontIndex(const QRawFont& font)
+{
+    for (std::size_t i = 0; i < fonts_.size(); ++i)
+        if (fonts_[i] == font)
+            return std::uint32_t(i);
+    fonts_.push_back(font);
+    return std::uint32_t(fonts_.size() - 1);
 }
 
 bool GlyphMaskCache::place(const QList<QGlyphRun>& runs, std::vector<PlacedGlyph>& out)
 {
     out.clear();
+    // The faces first: one the cache has no room for empties it before any key refers to it.
+    std::vector<QRawFont> faces;
+    faces.reserve(std::size_t(runs.size()));
+    std::size_t fresh = 0;
+    for (const QGlyphRun& run : runs) {
+        faces.push_back(run.rawFont());
+        const QRawFont& font = faces.back();
+        if (!font.isValid() || font.pixelSize() >= kMaxPixelSize)
+            return false;
+        if (std::find(fonts_.begin(), fonts_.end(), font) == fonts_.end())
+            ++fresh;
+    }
+    if (fonts_.size() + fresh > kMaxFonts)
+        clear();
+
     struct Pending {
         Key key;
         Point offset;
+        std::shared_ptr<const GlyphMask> mask;  // null while it is to be learnt
     };
     std::vector<Pending> glyphs;
     std::vector<Key> missing;
-    for (const QGlyphRun& run : runs) {
-        const QRawFont font = run.rawFont();
-        if (!font.isValid() || font.pixelSize() >= kMaxPixelSize)
-            return false;
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        const QGlyphRun& run = runs[r];
+        const std::uint32_t font = fontIndex(faces[std::size_t(r)]);
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
@@ -125,9 +201,12 @@ bool GlyphMaskCache::place(const QList<QGlyphRun>& runs, std::vector<PlacedGlyph
                 key.subY = 0;
                 ++offset.y;
             }
-            if (!masks_.contains(key) && std::find(missing.begin(), missing.end(), key) == missing.end())
+            std::shared_ptr<const GlyphMask> mask;
+            if (const auto found = masks_.find(key); found != masks_.end())
+                mask = found->second;
+            else if (std::find(missing.begin(), missing.end(), key) == missing.end())
                 missing.push_back(key);
-            glyphs.push_back({std::move(key), offset});
+            glyphs.push_back({key, offset, std::move(mask)});
         }
     }
     // Learnt masks are kept here too: learning may empty the cache before the line is placed.
@@ -135,17 +214,14 @@ bool GlyphMaskCache::place(const QList<QGlyphRun>& runs, std::vector<PlacedGlyph
     if (!missing.empty())
         learnt = learn(missing);
     out.reserve(glyphs.size());
-    for (const Pending& g : glyphs) {
-        std::shared_ptr<const GlyphMask> mask;
-        if (const auto at = std::find(missing.begin(), missing.end(), g.key); at != missing.end())
-            mask = learnt[std::size_t(at - missing.begin())];
-        else if (const auto found = masks_.find(g.key); found != masks_.end())
-            mask = found->second;
-        if (!mask || !mask->stampable) {
+    for (Pending& g : glyphs) {
+        if (!g.mask)
+            g.mask = learnt[std::size_t(std::find(missing.begin(), missing.end(), g.key) - missing.begin())];
+        if (!g.mask->stampable) {
             out.clear();
             return false;
         }
-        out.push_back({std::move(mask), g.offset});
+        out.push_back({std::move(g.mask), g.offset});
     }
     return true;
 }
@@ -164,7 +240,7 @@ std::vector<std::shared_ptr<const GlyphMask>> GlyphMaskCache::learn(const std::v
     for (std::size_t k = 0; k < keys.size(); ++k) {
         const Key& key = keys[k];
         const QRectF bounds =
-            key.font.boundingRect(key.glyph).translated(key.subX / 64.0, key.subY / 64.0);
+            fonts_[key.font].boundingRect(key.glyph).translated(key.subX / 64.0, key.subY / 64.0);
         Cell& cell = cells[k];
         cell.box = Rect{int(std::floor(bounds.left())) - kMargin, int(std::floor(bounds.top())) - kMargin,
                         int(std::ceil(bounds.right())) + kMargin, int(std::ceil(bounds.bottom())) + kMargin};
@@ -191,7 +267,7 @@ std::vector<std::shared_ptr<const GlyphMask>> GlyphMaskCache::learn(const std::v
             if (!cell.fits)
                 continue;
             QGlyphRun one;
-            one.setRawFont(keys[k].font);
+            one.setRawFont(fonts_[keys[k].font]);
             one.setGlyphIndexes({keys[k].glyph});
             one.setPositions({QPointF(keys[k].subX / 64.0, keys[k].subY / 64.0)});
             const int penX = cell.left - cell.box.left;

@@ -45,10 +45,12 @@ struct PlacedGlyph {
 // The masks learnt so far, shared by every text of the process (the user-interface thread's).
 // Bound: at most kMaxMasks masks and kMaxBytes bytes of them; a mask that would pass either
 // empties the cache first (masks that laid-out texts still hold stay alive with those texts).
+// The faces the masks are of: at most kMaxFonts; a line in a face beyond them empties the cache.
 class GlyphMaskCache {
 public:
     static constexpr std::size_t kMaxMasks = 4096;
     static constexpr std::size_t kMaxBytes = std::size_t(2) << 20;
+    static constexpr std::size_t kMaxFonts = 64;
 
     static GlyphMaskCache& instance();
 
@@ -59,11 +61,14 @@ public:
 
     std::size_t size() const { return masks_.size(); }
     std::size_t bytes() const { return bytes_; }
+    std::size_t fonts() const { return fonts_.size(); }
     void clear();
 
 private:
+    // A glyph of a face at a place within a pixel. The face is an index into fonts_, so that
+    // keys are plain numbers to hash and compare.
     struct Key {
-        QRawFont font;
+        std::uint32_t font;
         std::uint32_t glyph;
         std::int32_t subX;  // the position's fraction of a pixel, in 64ths
         std::int32_t subY;
@@ -72,12 +77,16 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
+    // The index of a face among fonts_, added when new.
+    std::uint32_t fontIndex(const QRawFont& font);
     // Learns the masks of glyphs not met before, in the order given, and keeps them.
     std::vector<std::shared_ptr<const GlyphMask>> learn(const std::vector<Key>& keys);
     void insert(const Key& key, std::shared_ptr<const GlyphMask> mask);
+    void dropMasks();
 
     std::unordered_map<Key, std::shared_ptr<const GlyphMask>, KeyHash> masks_;
     std::size_t bytes_ = 0;
+    std::vector<QRawFont> fonts_;  // the faces keys refer to: at most kMaxFonts
 };
 
 }  // namespace raster::detail

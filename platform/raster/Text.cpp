@@ -35,30 +35,45 @@ void stripPrefixes(const QString& in, unsigned format, QString& out, std::vector
     }
 }
 
+// Each run measured on its own, as drawText measures.
+class FontMeasure final : public RunMeasure {
+public:
+    explicit FontMeasure(const Font& font) : font_(font) {}
+    void beginHardLine(const QString&, qsizetype, qsizetype) override {}
+    int width(const QString& text, qsizetype from, qsizetype to) override
+    {
+        return font_.textWidth(text.mid(from, to - from));
+    }
+
+private:
+    const Font& font_;
+};
+
 // The line [from, to) of text; width < 0 when it has not been measured yet.
-Line makeLine(const QString& text, const std::vector<bool>& marked, qsizetype from, qsizetype to, const Font& font,
+Line makeLine(const QString& text, const std::vector<bool>& marked, qsizetype from, qsizetype to, RunMeasure& measure,
               int width = -1)
 {
     Line line;
     line.text = text.mid(from, to - from);
+    line.start = from;
     for (qsizetype i = from; i < to; ++i)
         if (marked[std::size_t(i)])
             line.underlined.push_back(int(i - from));
-    line.width = width >= 0 ? width : font.textWidth(line.text);
+    line.width = width >= 0 ? width : measure.width(text, from, to);
     return line;
 }
 
 // Splits one hard line [from, to) at spaces so that each piece fits maxWidth where it can.
 void wrap(const QString& text, const std::vector<bool>& marked, qsizetype from, qsizetype to, int maxWidth,
-          const Font& font, std::vector<Line>& lines)
+          RunMeasure& measure, std::vector<Line>& lines)
 {
     const QChar space = QLatin1Char(' ');
     qsizetype pos = from;
     do {
         // What is left fits as it is: every shorter run of its words fits too, so it is one line.
-        const int rest = font.textWidth(text.mid(pos, to - pos));
+        const int rest = measure.width(text, pos, to);
         if (rest <= maxWidth) {
-            lines.push_back(makeLine(text, marked, pos, to, font, rest));
+            lines.push_back(makeLine(text, marked, pos, to, measure, rest));
             return;
         }
         qsizetype fit = -1;
@@ -70,14 +85,14 @@ void wrap(const QString& text, const std::vector<bool>& marked, qsizetype from, 
             while (j < to && text[j] != space)
                 ++j;
             // The first word of a line is always taken, even when it is wider than the line.
-            if (fit >= 0 && font.textWidth(text.mid(pos, j - pos)) > maxWidth)
+            if (fit >= 0 && measure.width(text, pos, j) > maxWidth)
                 break;
             fit = j;
             i = j;
         }
         if (fit < 0)
             fit = to;
-        lines.push_back(makeLine(text, marked, pos, fit, font));
+        lines.push_back(makeLine(text, marked, pos, fit, measure));
         pos = fit;
         if (pos < to) {
             // The spaces at a break belong to no line.
@@ -89,8 +104,11 @@ void wrap(const QString& text, const std::vector<bool>& marked, qsizetype from, 
 
 }  // namespace
 
-std::vector<TextLine> detail::layoutLines(const QString& source, unsigned format, int maxWidth, const Font& font)
+std::vector<TextLine> detail::layoutLines(const QString& source, unsigned format, int maxWidth, const Font& font,
+                                          RunMeasure* measure)
 {
+    FontMeasure own(font);
+    RunMeasure& m = measure ? *measure : own;
     QString text;
     std::vector<bool> marked;
     stripPrefixes(source, format, text, marked);
@@ -104,10 +122,11 @@ std::vector<TextLine> detail::layoutLines(const QString& source, unsigned format
             continue;
         if (end && i == start && !lines.empty())
             break;  // a final line break adds no empty line
+        m.beginHardLine(text, start, i);
         if ((format & dt::WordBreak) && !single && i > start)
-            wrap(text, marked, start, i, maxWidth, font, lines);
+            wrap(text, marked, start, i, maxWidth, m, lines);
         else
-            lines.push_back(makeLine(text, marked, start, i, font));
+            lines.push_back(makeLine(text, marked, start, i, m));
         if (!end && text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
             ++i;
         start = i + 1;

@@ -1,10 +1,10 @@
 #include "platform/raster/TextLayout.h"
 
 #include "platform/raster/Internal.h"
+#include "platform/raster/LineShaper.h"
 #include "platform/raster/Text.h"
 
 #include <QHash>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <unordered_map>
@@ -20,8 +20,7 @@ struct detail::LaidText {
     int widest = 0;
     // Decorations that the font itself asks for are drawn by drawText's own path.
     bool useGlyphs = false;
-    bool shaped = false;
-    std::vector<QList<QGlyphRun>> glyphs;  // per line, once shaped
+    std::vector<QList<QGlyphRun>> glyphs;  // per line, when useGlyphs
     enum class Plan { Unknown, Masks, Painter } plan = Plan::Unknown;
     std::vector<std::vector<PlacedGlyph>> placed;  // per line, for Plan::Masks
 };
@@ -31,27 +30,6 @@ namespace {
 using detail::LaidText;
 
 bool stampingOn = true;
-
-// The glyphs of one line as QPainter::drawText shapes them, placed with the pen at x 0 on
-// the baseline y 0.
-QList<QGlyphRun> shapeLine(const QString& text, const QFont& font)
-{
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (!line.isValid())
-        return {};
-    const qreal ascent = line.ascent();
-    QList<QGlyphRun> runs = layout.glyphRuns();
-    for (QGlyphRun& run : runs) {
-        QList<QPointF> positions = run.positions();
-        for (QPointF& p : positions)
-            p.ry() -= ascent;  // both are whole sixty-fourths: the difference is exact
-        run.setPositions(positions);
-    }
-    return runs;
-}
 
 struct LayoutKey {
     Font font;
@@ -85,23 +63,23 @@ std::shared_ptr<LaidText> layOut(const Font& font, const QString& text, unsigned
     laid->text = text;
     laid->format = format;
     laid->width = width;
-    if (!text.isEmpty())
-        laid->lines = detail::layoutLines(text, format, width, font);
-    for (const detail::TextLine& line : laid->lines)
-        laid->widest = std::max(laid->widest, line.width);
     const QFont& qfont = font.qfont();
     laid->useGlyphs = !qfont.underline() && !qfont.strikeOut() && !qfont.overline();
+    if (text.isEmpty())
+        return laid;
+    if (laid->useGlyphs) {
+        // Measured and shaped in one go: the glyphs are those the lines are drawn with.
+        detail::LineShaper shaper(font);
+        laid->lines = detail::layoutLines(text, format, width, font, &shaper);
+        laid->glyphs.reserve(laid->lines.size());
+        for (const detail::TextLine& line : laid->lines)
+            laid->glyphs.push_back(shaper.glyphs(line));
+    } else {
+        laid->lines = detail::layoutLines(text, format, width, font);
+    }
+    for (const detail::TextLine& line : laid->lines)
+        laid->widest = std::max(laid->widest, line.width);
     return laid;
-}
-
-void shape(LaidText& laid)
-{
-    if (laid.shaped)
-        return;
-    laid.shaped = true;
-    laid.glyphs.reserve(laid.lines.size());
-    for (const detail::TextLine& line : laid.lines)
-        laid.glyphs.push_back(shapeLine(line.text, laid.font.qfont()));
 }
 
 }  // namespace
@@ -149,8 +127,6 @@ int TextLayout::draw(Surface& surface, const Rect& rect)
     const unsigned format = laid.format & ~dt::CalcRect;
     // Text without smoothing (a monochrome surface) is left to drawText's own path.
     const bool glyphs = laid.useGlyphs && !surface.isMonochrome();
-    if (glyphs)
-        shape(laid);
     // Masks draw glyphs only: no background cells, no underlines.
     bool masks = stampingOn && glyphs && !surface.isOpaque() && !(format & dt::PrefixOnly) && !surface.bitmap().isNull();
     if (masks && !(format & dt::HidePrefix))

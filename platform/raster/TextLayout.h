@@ -25,9 +25,22 @@ struct TextLine {
     QString text;
     std::vector<int> underlined;  // indexes into text of the characters a prefix marked
     int width = 0;
+    qsizetype start = 0;  // where text begins in the source with its prefixes taken out
 };
-// The lines drawText makes of source for the given format and wrapping width.
-std::vector<TextLine> layoutLines(const QString& source, unsigned format, int maxWidth, const Font& font);
+// Measures the runs of text that lines are made of. Each hard line (the text between line
+// breaks, prefixes taken out) is announced before its runs are measured; a run is always
+// within the hard line last announced.
+class RunMeasure {
+public:
+    virtual ~RunMeasure() = default;
+    virtual void beginHardLine(const QString& text, qsizetype from, qsizetype to) = 0;
+    // The width of [from, to) of text, as Font::textWidth gives it for that run alone.
+    virtual int width(const QString& text, qsizetype from, qsizetype to) = 0;
+};
+// The lines drawText makes of source for the given format and wrapping width. Without a
+// measure, each run is measured on its own with the font.
+std::vector<TextLine> layoutLines(const QString& source, unsigned format, int maxWidth, const Font& font,
+                                  RunMeasure* measure = nullptr);
 // Draws laid-out lines as drawText does; glyphs, when given, holds each line's shaped glyphs.
 int drawLines(Surface& surface, const std::vector<TextLine>& lines, const Rect& rect, unsigned format,
               const std::vector<QList<QGlyphRun>>* glyphs);

@@ -4,12 +4,14 @@
 // caches of layouts and glyph masks stay within their bounds.
 
 #include "RasterTestUtil.h"
+#include "platform/raster/LineShaper.h"
 #include "platform/raster/TextLayout.h"
 
 #include <QRawFont>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 using namespace raster;
@@ -93,6 +95,106 @@ TEST(TextLayout, StampedGlyphsMatchDrawTextOnAnyBackground)
         if (QString(c.name) != QLatin1String("other scripts")) {  // colour emoji stay with the painter
             EXPECT_TRUE(layout.stamped()) << "drawn from glyph masks";
         }
+    }
+}
+
+TEST(TextLayout, WrapsAndDrawsAsDrawTextAtEveryWidth)
+{
+    // A text is shaped once per hard line and its lines cut from that shaping: at every wrapping
+    // width the lines, their widths and their pixels must be drawText's, in a face without
+    // ligatures and one with them, and where a hard line falls back to shaping line by line
+    // (other scripts, tabs, combining marks).
+    const QString texts[] = {
+        QStringLiteral("Assistenza remota Connessione 517"),
+        QStringLiteral("  file fine office  ffi   Aiuto SOS  "),
+        QStringLiteral("Wave AV To, Ty. \"x\" 100 %\r\nCaf\u00e9 na\u00efve \u0391\u03b8\u03ae\u03bd\u03b1 \u041c\u043e\u0441\u043a\u0432\u0430"),
+        QStringLiteral("&Scarica il file di aggiornamento"),
+        QString::fromUtf8("Ciao \u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD \u4F60\u597D fine"),
+        QStringLiteral("a\tb c\u0301d e\u00ADf gh"),
+    };
+    for (const char* face : {"Liberation Sans", "DejaVu Sans"}) {
+        LogFont record;
+        record.height = -13;
+        record.weight = 700;
+        record.faceName = QString::fromLatin1(face);
+        const Font f = Font::create(record);
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString() + " in " + face);
+            for (int width = 1; width <= 130; width += 3) {
+                TextLayout::clearCache();
+                TextLayout layout;
+                layout.prepare(f, text, dt::Center | dt::WordBreak, width);
+                Surface expected = noisySurface(140, 100, unsigned(width)), actual = noisySurface(140, 100, unsigned(width));
+                for (Surface* s : {&expected, &actual}) {
+                    s->selectFont(f);
+                    s->setTextColour(Rgb(20, 40, 160));
+                }
+                Rect measured{0, 0, width, 100};
+                drawText(expected, text, measured, dt::Center | dt::WordBreak | dt::CalcRect);
+                ASSERT_EQ(layout.extent(), (Size{measured.width(), measured.height()})) << "width " << width;
+                const Rect rect{2, 1, 2 + width, 99};
+                drawText(expected, text, rect, dt::Center | dt::WordBreak);
+                layout.draw(actual, rect);
+                ASSERT_EQ(actual.bitmap().image(), expected.bitmap().image()) << "width " << width;
+            }
+        }
+    }
+}
+
+TEST(TextLayout, OnlyTextThatShapesRunByRunIsCutFromOneShaping)
+{
+    const std::pair<QString, bool> cases[] = {
+        {QStringLiteral("Avvia la sessione, 17 % \u20AC \u2014 \u00C0\u00E9\u00FF"), true},
+        {QStringLiteral("\u0391\u03b8\u03ae\u03bd\u03b1 \u041c\u043e\u0441\u043a\u0432\u0430"), true},
+        {QStringLiteral("\u0645\u0631\u062D\u0628\u0627"), false},  // right to left, joined
+        {QStringLiteral("\u4F60\u597D"), false},
+        {QStringLiteral("a\tb"), false},       // a tab's width depends on where it stands
+        {QStringLiteral("c\u0301"), false},    // a combining mark
+        {QStringLiteral("e\u00ADf"), false},   // a soft hyphen
+        {QStringLiteral("x\u200Dy"), false},   // a joiner
+        {QString::fromUtf8("\xF0\x9F\x98\x80"), false},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(detail::shapesRunByRun(text), expected) << text.toStdString();
+}
+
+TEST(TextLayout, FacesWithNothingToShapeTakeGlyphsFromTheCharacterMap)
+{
+    // Liberation Sans asks the shaper for nothing but kerning, which our fonts turn off; DejaVu
+    // Sans has ligatures; spacing, case changes and kerning are the shaper's work too. (That
+    // the glyphs so taken are drawText's is shown by the wrapping test above.)
+    const auto qfont = [](const char* face, int weight, const std::function<void(QFont&)>& change) {
+        QFont f(QString::fromLatin1(face));
+        f.setPixelSize(13);
+        f.setWeight(QFont::Weight(weight));
+        f.setKerning(false);
+        if (change)
+            change(f);
+        return f;
+    };
+    const struct {
+        const char* name;
+        QFont font;
+        bool direct;
+    } cases[] = {
+        {"Liberation Sans", qfont("Liberation Sans", 400, {}), true},
+        {"Liberation Sans bold", qfont("Liberation Sans", 700, {}), true},
+        {"DejaVu Sans", qfont("DejaVu Sans", 400, {}), false},
+        {"kerning", qfont("Liberation Sans", 400, [](QFont& f) { f.setKerning(true); }), false},
+        {"letter spacing", qfont("Liberation Sans", 400, [](QFont& f) { f.setLetterSpacing(QFont::AbsoluteSpacing, 1); }), false},
+        {"word spacing", qfont("Liberation Sans", 400, [](QFont& f) { f.setWordSpacing(2); }), false},
+        {"small capitals", qfont("Liberation Sans", 400, [](QFont& f) { f.setCapitalization(QFont::SmallCaps); }), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(detail::shapesDirectly(c.font), c.direct) << c.name;
+
+    // The decisions kept stay within their bound.
+    for (int size = 6; size < 6 + int(detail::kDecidedFonts) + 10; ++size) {
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setPixelSize(size);
+        f.setKerning(false);
+        EXPECT_TRUE(detail::shapesDirectly(f)) << size;
+        ASSERT_LE(detail::decidedFonts(), detail::kDecidedFonts);
     }
 }
 
@@ -215,5 +317,43 @@ TEST(TextLayout, GlyphMaskCacheStaysWithinItsBound)
     }
     drawText(expected, QStringLiteral("Altro"), rect, dt::Center);
     layout.draw(actual, rect);
+    EXPECT_EQ(actual.bitmap().image(), expected.bitmap().image());
+}
+
+TEST(TextLayout, GlyphMaskCacheKeepsABoundedListOfFaces)
+{
+    // Lines in more faces than the cache keeps: it never keeps more, and a line placed after
+    // it has been emptied for a new face is still drawn exactly.
+    auto& cache = detail::GlyphMaskCache::instance();
+    cache.clear();
+    std::vector<detail::PlacedGlyph> placed;
+    int faces = 0;
+    for (const char* face : {"Liberation Sans", "DejaVu Sans"})
+        for (int size = 8; size < 8 + 40; ++size, ++faces) {
+            QFont qfont(QString::fromLatin1(face));
+            qfont.setPixelSize(size);
+            const QRawFont raw = QRawFont::fromFont(qfont);
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes(raw.glyphIndexesForString(QStringLiteral("Ok")));
+            run.setPositions({QPointF(0, 0), QPointF(size, 0)});
+            ASSERT_TRUE(cache.place({run}, placed));
+            ASSERT_LE(cache.fonts(), detail::GlyphMaskCache::kMaxFonts);
+        }
+    ASSERT_GT(faces, int(detail::GlyphMaskCache::kMaxFonts));
+
+    const Font f = font(-15, 400);
+    const Rect rect{0, 12, 89, 29};
+    TextLayout::clearCache();
+    TextLayout layout;
+    layout.prepare(f, QStringLiteral("Chiudi"), dt::Center, rect.width());
+    Surface expected = noisySurface(89, 41, 21), actual = noisySurface(89, 41, 21);
+    for (Surface* s : {&expected, &actual}) {
+        s->selectFont(f);
+        s->setTextColour(Rgb(120, 0, 60));
+    }
+    drawText(expected, QStringLiteral("Chiudi"), rect, dt::Center);
+    layout.draw(actual, rect);
+    EXPECT_TRUE(layout.stamped());
     EXPECT_EQ(actual.bitmap().image(), expected.bitmap().image());
 }
