@@ -3,6 +3,7 @@
 
 #include "launcher/ToolLaunch.h"
 #include "platform/Messages.h"
+#include "platform/OpenedFile.h"
 #include "platform/Shell.h"
 #include "services/Download.h"
 #include "services/Versione.h"
@@ -59,7 +60,9 @@ TEST(WindowsShell, AFetchedToolCarriesItsVersionAndStartsThroughTheShell)
     EXPECT_EQ(version.FileOS, "NT-Win32");
     EXPECT_EQ(version.FileType, "App");
 
-    launcher::StartOrOpen(local, nullptr);
+    const platform::OpenedFile opened = platform::OpenedFile::open(local);
+    ASSERT_TRUE(opened.isOpen());
+    EXPECT_TRUE(launcher::StartOrOpen(opened, nullptr));
     EXPECT_TRUE(waitFor(local + ".ran"));
 }
 
