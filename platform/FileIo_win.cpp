@@ -138,14 +138,17 @@ void OpenFile::close()
     handle_ = kNone;
 }
 
-void OpenFile::removeOwn(const QString&)
+void OpenFile::removeOwn(const QString& ownPath)
 {
-    // The handle itself is marked for deletion: whatever name the file has now, only this very
-    // file goes, when the handle closes.
+    // The name is opened again, allowed to delete, and marked for deletion only when it is this
+    // very file: whatever is at the name now, only our own file goes.
     if (isOpen()) {
-        FILE_DISPOSITION_INFO disposition{};
-        disposition.DeleteFile = TRUE;
-        SetFileInformationByHandle(handleOf(handle_), FileDispositionInfo, &disposition, sizeof disposition);
+        OpenFile named = adopt(nativeOf(openExisting(ownPath, DELETE | FILE_READ_ATTRIBUTES, kShareAll)));
+        if (named.isOpen() && named.sameFileAs(*this)) {
+            FILE_DISPOSITION_INFO disposition{};
+            disposition.DeleteFile = TRUE;
+            SetFileInformationByHandle(handleOf(named.handle_), FileDispositionInfo, &disposition, sizeof disposition);
+        }
     }
     close();
 }
@@ -160,10 +163,11 @@ OpenFile createUniqueFile(const QString& folder, const QString& prefix, QString*
         const QString candidate = folder + QLatin1Char('/') + name;
         // CREATE_NEW never opens an existing name or a link. Others may read the file while it
         // is open (its digest and signature are checked by name) and rename it, but not write
-        // it, and removeUnlessInUse cannot open it at all: that is its lock. The folders of the
-        // user's profile give the user alone access, and new files inherit that.
+        // it, and removeUnlessInUse cannot open it at all: that is its lock. The handle itself
+        // has no right to delete, so that readers need not share deletion with it. The folders
+        // of the user's profile give the user alone access, and new files inherit that.
         const HANDLE handle =
-            CreateFileW(win::longPath(candidate).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+            CreateFileW(win::longPath(candidate).c_str(), GENERIC_READ | GENERIC_WRITE,
                         FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             if (path)

@@ -81,11 +81,12 @@ TEST_F(WindowsEndToEnd, HelpFetchesTheToolStartsItAndReusesTheCopy)
     EXPECT_TRUE(appears(local("marker-tool.exe.ran"), 30000));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
 
-    // Again: the copy carries the configured version, so it starts without a transfer.
+    // Again (the clause is asked for every launch): the copy carries the configured version,
+    // read through the platform, so it starts without a transfer.
     ASSERT_TRUE(QFile::remove(local("marker-tool.exe.ran")));
     server.clearLog();
     clickHelp();
-    EXPECT_EQ(clauseShown, 0);
+    EXPECT_EQ(clauseShown, 1);
     EXPECT_EQ(server.count("GET", "marker-tool.exe"), 0u);
     EXPECT_TRUE(appears(local("marker-tool.exe.ran"), 30000));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
