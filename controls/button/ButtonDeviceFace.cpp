@@ -21,7 +21,9 @@
 #include "platform/raster/TextLayout.h"
 
 #include <QPainter>
+#include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ux;
@@ -262,6 +264,18 @@ void uxButtons_H::DrawDeviceContent(raster::Surface& device, const std::vector<D
             // The lines are those of the caption at 1x, each drawn and aligned in the device's font.
             std::vector<raster::detail::TextLine> lines = raster::detail::layoutLines(
                 captionLayoutText, format | raster::dt::WordBreak, c.rect.width(), surfaceDC->font());
+            const bool marked = std::any_of(lines.begin(), lines.end(),
+                                            [](const raster::detail::TextLine& l) { return !l.underlined.empty(); });
+            if (!marked) {
+                // As a text of those lines, it is drawn as the caption at 1x is: from glyph masks
+                // learnt for the device's font, with layouts shared through the common cache.
+                QStringList texts;
+                for (const raster::detail::TextLine& line : lines)
+                    texts.append(line.text);
+                d.layout.prepare(d.font, texts.join(QLatin1String("\r\n")), format | raster::dt::NoPrefix, rect.width());
+                d.layout.draw(device, rect);
+                continue;
+            }
             for (raster::detail::TextLine& line : lines)
                 line.width = d.font.textWidth(line.text);
             raster::detail::drawLines(device, lines, rect, format | raster::dt::WordBreak, nullptr);

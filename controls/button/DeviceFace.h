@@ -6,6 +6,7 @@
 #include "controls/button/ButtonTypes.h"
 #include "platform/raster/Font.h"
 #include "platform/raster/Region.h"
+#include "platform/raster/TextLayout.h"
 
 #include <QImage>
 #include <QString>
@@ -40,10 +41,11 @@ struct DeviceFace {
     QString caption;
     QImage image;
 
-    // The font at device pixels for one font of the control.
+    // The font at device pixels for one font of the control, and the caption's lines in it.
     const void* fontOf = nullptr;
     qreal fontRatio = 0;
     raster::Font font;
+    raster::TextLayout layout;
 
     // The picture scaled once to one device size, with its key colour made transparent.
     const void* pictureOf = nullptr;

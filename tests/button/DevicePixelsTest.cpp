@@ -52,12 +52,13 @@ struct Scene {
     int shape;
     quint16 flags;  // StateDefaultLook draws the focus rectangle
     int captionStyle;
+    const char* caption = "Aiuto 42";
 };
 
 struct DevicePixelsTest : FaceFixture {
     void setUp(const Scene& s, bool smooth = true)
     {
-        setUpStyle(s.style, QStringLiteral("Aiuto 42"));
+        setUpStyle(s.style, QString::fromUtf8(s.caption));
         if (smooth) {
             QFont font = button.font();
             font.setStyleStrategy(QFont::PreferAntialias);
@@ -81,6 +82,7 @@ const Scene kScenes[] = {
     {StyleRoundedBlack, ShapeOvalOutlined, StateDefaultLook, CaptionFlat},
     {StyleRoundedBlack, ShapeRectangle, 0, CaptionFlat},
     {StyleClassic, ShapeSlantRight, StateDefaultLook, CaptionRaised},
+    {StyleThinEdge, ShapeRectangle, StateDefaultLook, CaptionFlat, "&Aiuto||due righe"},  // access key, two lines
 };
 
 // At 1 the render is the face itself; at 1.5 and 2 every pixel outside the caption has a colour
@@ -93,10 +95,10 @@ TEST_F(DevicePixelsTest, TheFaceIsEnlargedByWholeDevicePixels)
         const QImage once = renderAt(button, 1.0);
         QImage face = button.WindowImage().convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < face.height(); ++y)
-            for (int x = 0; x < face.width(); ++x) {
-                if (once.pixel(x, y) != kOutside)
+            for (int x = 0; x < face.width(); ++x)
+                if (once.pixel(x, y) != kOutside) {
                     ASSERT_EQ(once.pixel(x, y), face.pixel(x, y) | 0xFF000000u) << x << ", " << y;
-            }
+                }
 
         const std::set<QRgb> faceColours = coloursOf(face);
         for (const qreal ratio : {1.5, 2.0}) {
@@ -116,7 +118,6 @@ TEST_F(DevicePixelsTest, TheFaceIsEnlargedByWholeDevicePixels)
                 }
             }
             EXPECT_GT(shown, scaled.width() * scaled.height() / 5);
-            if (qEnvironmentVariableIsSet("DUMPDIR")) scaled.save(QString("%1/s%2_%3_%4.png").arg(qEnvironmentVariable("DUMPDIR")).arg(s.style).arg(s.shape).arg(ratio)), face.save(QString("%1/s%2_%3_1.png").arg(qEnvironmentVariable("DUMPDIR")).arg(s.style).arg(s.shape));
             EXPECT_EQ(foreign, 0) << "pixels of colours the face does not have";
             EXPECT_EQ(moved, 0) << "pixels that are not their 1x pixel enlarged";
         }
@@ -141,10 +142,10 @@ TEST_F(DevicePixelsTest, RingsStayOneDevicePixelAtFractionalRatios)
         }
         // The corners keep their pixels too.
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) {
-                if (d.pixel(x, y) != kOutside)
+            for (int x = 0; x < 4; ++x)
+                if (d.pixel(x, y) != kOutside) {
                     EXPECT_EQ(d.pixel(x, y), face.pixel(x, y) | 0xFF000000u) << x << ", " << y;
-            }
+                }
     }
 }
 
