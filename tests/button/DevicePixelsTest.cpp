@@ -83,6 +83,8 @@ const Scene kScenes[] = {
     {StyleRoundedBlack, ShapeRectangle, 0, CaptionFlat},
     {StyleClassic, ShapeSlantRight, StateDefaultLook, CaptionRaised},
     {StyleThinEdge, ShapeRectangle, StateDefaultLook, CaptionFlat, "&Aiuto||due righe"},  // access key, two lines
+    {StyleSoftBevel, ShapeRectangle, StateButtonDown | StateHoverLook, CaptionFlat},       // pressed
+    {StyleRoundedBlue, ShapeOvalShaded, StateButtonDown | StateHoverLook, CaptionFlat},
 };
 
 // At 1 the render is the face itself; at 1.5 and 2 every pixel outside the caption has a colour
@@ -201,23 +203,25 @@ TEST_F(DevicePixelsTest, PicturesAreScaledForTheDevice)
     setUpStyle(StyleClassic);
     button.setPictureSize(16);
     button.setPicture(makePicture(art));
-    Probe::drawButton(button);
-    const RectL r = Probe::pictureRect(button);
-    ASSERT_EQ(r.width(), 16);
-    const QImage d = renderAt(button, 2.0);
-    int keyed = 0, uniform = 0, edge = 0;
-    for (int y = 2 * r.top; y < 2 * r.bottom; y += 2) {
-        for (int x = 2 * r.left; x < 2 * r.right; x += 2) {
-            const QRgb block[4] = {d.pixel(x, y), d.pixel(x + 1, y), d.pixel(x, y + 1), d.pixel(x + 1, y + 1)};
-            for (QRgb c : block)
-                keyed += qRed(c) > 200 && qBlue(c) > 200 && qGreen(c) < 60;
-            const bool one = std::all_of(std::begin(block), std::end(block), [&](QRgb c) { return c == block[0]; });
-            edge += !one;
-            uniform += one;
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        button.setEnabled(enabled);
+        Probe::drawButton(button);
+        const RectL r = Probe::pictureRect(button);
+        ASSERT_EQ(r.width(), 16);
+        const QImage d = renderAt(button, 2.0);
+        int keyed = 0, mixed = 0;
+        for (int y = 2 * r.top; y < 2 * r.bottom; y += 2) {
+            for (int x = 2 * r.left; x < 2 * r.right; x += 2) {
+                const QRgb block[4] = {d.pixel(x, y), d.pixel(x + 1, y), d.pixel(x, y + 1), d.pixel(x + 1, y + 1)};
+                for (QRgb c : block)
+                    keyed += qRed(c) > 200 && qBlue(c) > 200 && qGreen(c) < 60;
+                mixed += !std::all_of(std::begin(block), std::end(block), [&](QRgb c) { return c == block[0]; });
+            }
         }
+        EXPECT_EQ(keyed, 0) << "the key colour shows";
+        EXPECT_GT(mixed, 10) << "the circle's edge is drawn in 2 x 2 blocks";
     }
-    EXPECT_EQ(keyed, 0) << "the key colour shows";
-    EXPECT_GT(edge, 10) << "the circle's edge is drawn in 2 x 2 blocks";
 }
 
 }  // namespace
