@@ -209,12 +209,14 @@ const QImage& uxButtons_H::DeviceImage(qreal ratio)
 
     // The window shows what the face drawing left, with at most the shape's outline drawn over
     // it; anything else (a face kept while a batch is open) is shown enlarged as it stands.
-    raster::Region outlines = Ring(windowRegion);
-    for (const auto* r : {outerRegion.get(), innerRegion.get()})
-        if (r)
-            outlines = outlines.united(Ring(*r));
-    if (!drawn || redrawLevel == 0 || bare.size() != face.size() ||
-        (window != face && !DiffersOnlyIn(window, face, outlines))) {
+    auto onlyOutlined = [&] {
+        raster::Region outlines = Ring(windowRegion);
+        for (const auto* r : {outerRegion.get(), innerRegion.get()})
+            if (r)
+                outlines = outlines.united(Ring(*r));
+        return DiffersOnlyIn(window, face, outlines);
+    };
+    if (!drawn || redrawLevel == 0 || bare.size() != face.size() || (window != face && !onlyOutlined())) {
         Enlarge(window, grid, pixels);
     } else {
         Enlarge(beforeFocus, grid, pixels);
