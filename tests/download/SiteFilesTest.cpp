@@ -126,8 +126,8 @@ TEST(TempFiles, StaleOnesAreRemovedAndNothingElse)
     ASSERT_TRUE(writeFile(data.file(QString::fromStdString(prefix + "dir/" + prefix + "inner")), "nested"));
     // One that a transfer running meanwhile (another instance, say) holds open.
     QString inUse;
-    const int fd = services::OpenTemporaryBeside(data.file("tool.exe"), &inUse);
-    ASSERT_GE(fd, 0);
+    platform::OpenFile held = services::OpenTemporaryBeside(data.file("tool.exe"), &inUse);
+    ASSERT_TRUE(held.isOpen());
 
     services::RemoveStaleTemporaries(data.path());
 
@@ -138,7 +138,7 @@ TEST(TempFiles, StaleOnesAreRemovedAndNothingElse)
     EXPECT_EQ(readFile(outside.file("precious")), "keep");
     EXPECT_TRUE(QFile::exists(data.file(QString::fromStdString(prefix + "dir/" + prefix + "inner"))));
 
-    ::close(fd);
+    held.close();
     services::RemoveStaleTemporaries(data.path());
     EXPECT_FALSE(QFile::exists(inUse));
 }

@@ -43,3 +43,12 @@ foreach(i RANGE 0 ${velmar_last} 2)
 endforeach()
 list(JOIN velmar_filter ":" velmar_filter)
 set(VELMAR_TEST_FILTER_ARGS TEST_FILTER "-${velmar_filter}")
+
+# Glyph pixels: the tests draw with the very font files that the Linux desktop resolves Arial,
+# Arial Narrow and Times New Roman to (Debian's Liberation faces), loaded by the test program.
+file(GLOB velmar_liberation_fonts /usr/share/fonts/truetype/liberation/*.ttf)
+if(NOT velmar_liberation_fonts)
+  message(FATAL_ERROR "the Liberation fonts (Debian's fonts-liberation) are needed by the Windows tests")
+endif()
+set(VELMAR_TEST_FONT_DIR ${CMAKE_BINARY_DIR}/test-fonts)
+file(COPY ${velmar_liberation_fonts} DESTINATION ${VELMAR_TEST_FONT_DIR})
