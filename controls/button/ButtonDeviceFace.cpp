@@ -181,12 +181,15 @@ const QImage& uxButtons_H::DeviceImage(qreal ratio)
     if (!deviceFace)
         deviceFace = std::make_unique<DeviceFace>();
     DeviceFace& d = *deviceFace;
-    if (d.ratio == ratio && d.caption == caption && d.source == shown)
+    // While drawing is held back the window keeps its last face, and so does the device: the
+    // control's properties may already describe the next one.
+    if (d.ratio == ratio && d.source == shown && ((d.drawn && d.caption == caption) || delayDrawing))
         return d.image;
     const QImage window = shown;  // the window's pixels, kept by value: the surface is drawn on below
     const QImage face = surfaceDC->bitmap().image();
 
-    // The face once more, into a copy of the surface, with its caption and picture noted.
+    // The face once more, into a copy of the surface, with its caption and picture noted (not
+    // while drawing is held back: the window's face is then enlarged as it stands).
     raster::Surface kept = *surfaceDC;
     d.recording = true;
     d.content.clear();
@@ -196,7 +199,7 @@ const QImage& uxButtons_H::DeviceImage(qreal ratio)
     EdgeColorArray colours{};
     int faceState = 0;
     int redrawLevel = 0;
-    const bool drawn = RenderFace(points, colours, faceState, redrawLevel);
+    const bool drawn = !delayDrawing && RenderFace(points, colours, faceState, redrawLevel);
     d.recording = false;
     const QImage bare = surfaceDC->bitmap().image();
     std::swap(*surfaceDC, kept);
@@ -216,7 +219,8 @@ const QImage& uxButtons_H::DeviceImage(qreal ratio)
                 outlines = outlines.united(Ring(*r));
         return DiffersOnlyIn(window, face, outlines);
     };
-    if (!drawn || redrawLevel == 0 || bare.size() != face.size() || (window != face && !onlyOutlined())) {
+    d.drawn = drawn && redrawLevel != 0 && bare.size() == face.size() && (window == face || onlyOutlined());
+    if (!d.drawn) {
         Enlarge(window, grid, pixels);
     } else {
         Enlarge(beforeFocus, grid, pixels);

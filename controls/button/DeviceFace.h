@@ -35,7 +35,9 @@ struct DeviceFace {
     Focus focus = Focus::None;
     QImage beforeFocus;
 
-    // The face last made: for this ratio, from this window image and caption. One face only.
+    // The face last made: for this ratio, from this window image and caption, drawn at device
+    // pixels or (drawn false) the window's face enlarged as it stood. One face only.
+    bool drawn = false;
     qreal ratio = 0;
     QImage source;
     QString caption;

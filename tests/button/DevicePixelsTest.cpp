@@ -189,6 +189,29 @@ TEST_F(DevicePixelsTest, TheCaptionIsDrawnAtDeviceResolution)
     EXPECT_EQ(inCaption.size(), 2u) << "an unsmoothed caption is its colour on the face";
 }
 
+// While drawing is held back, the device keeps showing the last face, as the window does at 1x;
+// the face drawn when the batch ends is made at device pixels again.
+TEST_F(DevicePixelsTest, HeldBackDrawingKeepsTheLastFace)
+{
+    setUp(kScenes[0]);
+    const QImage before = renderAt(button, 2.0);
+    button.DelayDrawing(true);
+    button.setCaption(QStringLiteral("Ferma"));
+    button.setBackColor(rgb(200, 30, 30));
+    EXPECT_EQ(renderAt(button, 2.0), before);
+    button.DelayDrawing(false);
+    const QImage after = renderAt(button, 2.0);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.pixel(after.width() / 2, 6), qRgb(200, 30, 30));
+    int mixed = 0;
+    const QRect caption = deviceCaption(button, 2.0, 0);
+    for (int y = caption.top() & ~1; y + 1 <= caption.bottom(); y += 2)
+        for (int x = caption.left() & ~1; x + 1 <= caption.right(); x += 2)
+            mixed += !(after.pixel(x, y) == after.pixel(x + 1, y) && after.pixel(x, y) == after.pixel(x, y + 1) &&
+                       after.pixel(x, y) == after.pixel(x + 1, y + 1));
+    EXPECT_GT(mixed, 20) << "the new caption is drawn at device pixels";
+}
+
 // A bitmap picture is scaled from its own pixels for the device, its key colour left out.
 TEST_F(DevicePixelsTest, PicturesAreScaledForTheDevice)
 {
