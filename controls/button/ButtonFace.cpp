@@ -105,6 +105,8 @@ void uxButtons_H::PrepareCaptionLayout(int width)
 
 void uxButtons_H::DrawCaptionText(const ux::RectL& rect)
 {
+    if (DeferContent(DeviceFace::Content::Caption, rect))
+        return;
     PrepareCaptionLayout(rect.width());
     captionLayout.draw(*surfaceDC, rect);
 }
@@ -176,8 +178,10 @@ void uxButtons_H::DrawFocus(qint32& outlineColor, bool solidOutline, bool& aroun
     const int H = InnerHeight();
     const int L = shapeLeftInset;
     const int R = shapeRightEdge;
+    const bool slanted = buttonShape >= ShapeSlantLeft && buttonShape <= ShapeSlantBoth;
+    NoteFocus(slanted || solidOutline);
 
-    if (buttonShape >= ShapeSlantLeft && buttonShape <= ShapeSlantBoth) {
+    if (slanted) {
         const int lf = L != 0 ? 1 : 0;
         const int rf = W > R ? 1 : 0;
         p[0] = {L + 4 - 6 * lf, H - 5};

@@ -174,7 +174,7 @@ void uxButtons_H::DrawPicture(const ux::RectL& where)
     }
     int w = rect.width();
     int h = rect.height();
-    if (w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0 || DeferContent(DeviceFace::Content::Picture, rect))
         return;
     ux::RectL drawRect = rect;
 

@@ -10,6 +10,7 @@
 #include "platform/raster/Bands.h"
 #include "platform/raster/Painter.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -40,17 +41,8 @@ void uxButtons_H::DrawButton()
     EdgeColorArray colours{};
     int faceState = 0;
     int redrawLevel = 0;
-    switch (buttonStyle) {
-    case StyleClassic: DrawClassicFace(points, colours, faceState, redrawLevel); break;
-    case StyleFramedBevel: DrawFramedBevelFace(points, colours, faceState, redrawLevel); break;
-    case StyleRoundedBlue: DrawRoundedBlueFace(points, colours, faceState, redrawLevel); break;
-    case StyleHighlightFrame: DrawHighlightFrameFace(points, colours, faceState, redrawLevel); break;
-    case StyleThinEdge: DrawThinEdgeFace(points, colours, faceState, redrawLevel); break;
-    case StyleFlat: DrawFlatFace(points, colours, faceState, redrawLevel); break;
-    case StyleSoftBevel: DrawSoftBevelFace(points, colours, faceState, redrawLevel); break;
-    case StyleRoundedBlack: DrawRoundedBlackFace(points, colours, faceState, redrawLevel); break;
-    default: return;  // no renderer: nothing is shown
-    }
+    if (!RenderFace(points, colours, faceState, redrawLevel))
+        return;  // no renderer: nothing is shown
     const RgbValue frameColor = colours[12];
     if (redrawLevel == 0)
         return;
@@ -333,7 +325,10 @@ void uxButtons_H::paintEvent(QPaintEvent* event)
     if (!drawnHere)
         faceAwaitingPaint = false;
     QPainter painter(this);
-    const QImage& face = WindowImage();
+    // The face for the pixels painted into: a window's backing store or an image given to
+    // render(), whose ratio may differ from the screen's.
+    const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const QImage& face = DeviceImage(target ? target->devicePixelRatio() : devicePixelRatio());
     if (!face.isNull())
         painter.drawImage(0, 0, face);
 }

@@ -10,6 +10,7 @@
 // accessibility interface live in their own files.
 
 #include "controls/button/ButtonTypes.h"
+#include "controls/button/DeviceFace.h"
 #include "controls/button/PropertyBag.h"
 #include "controls/button/modUxTimer.h"
 #include "platform/raster/Region.h"
@@ -177,6 +178,10 @@ public:
         return windowShowsSurface ? surfaceDC->bitmap().image() : windowDC.bitmap().image();
     }
     int FaceDrawCount() const { return faceDrawCount; }
+    /// The face for a device of the given pixel ratio: WindowImage() at a ratio of 1, otherwise
+    /// the face drawn at device pixels (tagged with the ratio), made again only when the face
+    /// or the ratio changes.
+    const QImage& DeviceImage(qreal ratio);
 
 signals:
     /// A persisted property changed; key is its persistence key ("Caption", "cBack", ...).
@@ -398,6 +403,16 @@ private:
     bool FrameFocusColour(ux::RgbValue fill, qint32& captionColour) const;
     void SetFacePixel(int x, int y, ux::RgbValue colour);
 
+    // the face at device pixels (ButtonDeviceFace.cpp): the renderer of the current style
+    // (false when there is none); while the face is drawn for the device, a caption or picture
+    // drawing is noted instead of drawn (true) and the surface is kept before the focus is drawn.
+    bool RenderFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
+    bool DeferContent(int kind, const ux::RectL& rect);
+    void NoteFocus(bool solid);
+    void DrawDeviceContent(raster::Surface& device, const std::vector<ux::DeviceFace::Content>& content,
+                           const std::vector<int>& xs, const std::vector<int>& ys, qreal ratio);
+    void DrawDevicePicture(raster::Surface& device, const raster::Rect& rect);
+
     // renderers (renderers/)
     void DrawClassicFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
     void DrawFramedBevelFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
@@ -490,4 +505,5 @@ private:
     bool settingEnabled = false;                   // inside the Enabled property's own change
     bool faceAwaitingPaint = false;                // a drawn face waits for its paint event
     bool paintingFace = false;                     // a paint of the whole button is drawing the face itself
+    std::unique_ptr<ux::DeviceFace> deviceFace;    // the face at device pixels, made when first asked for
 };

@@ -7,6 +7,7 @@
 #include "launcher/Form1.h"
 #include "launcher/LauncherState.h"
 #include "launcher/WindowPictures.h"
+#include "controls/button/uxButtons_H.h"
 #include "platform/Messages.h"
 #include "support/TempFolder.h"
 #include "velmar_config.h"
@@ -106,6 +107,52 @@ TEST(WindowScale, PicturesAreDrawnAtTheDevicePixelRatio)
             ASSERT_GT(inked, 500);
             EXPECT_LT(uniform, inked / 2) << uniform << " of " << inked << " inked blocks are one colour";
         }
+    }
+}
+
+// The main window's buttons show their faces drawn for the device pixel ratio, exactly as the
+// control makes them, never the face at 100 % enlarged: at 200 % their captions are not made of
+// 2 x 2 blocks of one colour.
+TEST(WindowScale, ButtonsAreDrawnAtTheDevicePixelRatio)
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    Form1 window;
+    const QImage shot = shotOf(window);
+    for (uxButtons_H* button : {window.uxButtons_H4, window.uxButtons_H1, window.uxButtons_H3}) {
+        SCOPED_TRACE(button->Caption().toStdString());
+        ASSERT_TRUE(button->isVisible());
+        const QImage face = button->DeviceImage(ratio).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(face.size(), QSize(int(std::ceil(button->width() * ratio)), int(std::ceil(button->height() * ratio))));
+        // Where the button's shape covers whole device pixels, the window shows the face's pixels.
+        const QRect place = devicePixels(button->geometry(), ratio);
+        const QPoint origin(int(std::round(button->x() * ratio)), int(std::round(button->y() * ratio)));
+        const QRegion shape = button->mask().isEmpty() ? QRegion(button->rect()) : button->mask();
+        int compared = 0, differing = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            for (int x = place.left(); x <= place.right(); ++x) {
+                const QPoint at = QPoint(x, y) - origin;
+                const QPoint logical(int(at.x() / ratio), int(at.y() / ratio));
+                if (!shape.contains(logical) || !shape.contains(logical + QPoint(1, 1)) ||
+                    !shape.contains(logical - QPoint(1, 1)))
+                    continue;
+                ++compared;
+                differing += shot.pixel(x, y) != face.pixel(at);
+            }
+        }
+        EXPECT_GT(compared, place.width() * place.height() / 2);
+        EXPECT_EQ(differing, 0);
+        if (ratio != 2.0)
+            continue;
+        // An enlarged face is made of 2 x 2 blocks of one colour only; the caption's edges drawn
+        // at 200 % fall on any device pixel.
+        int mixed = 0;
+        for (int y = 0; y + 1 < face.height(); y += 2) {
+            for (int x = 0; x + 1 < face.width(); x += 2) {
+                const QRgb block[4] = {face.pixel(x, y), face.pixel(x + 1, y), face.pixel(x, y + 1), face.pixel(x + 1, y + 1)};
+                mixed += !std::all_of(std::begin(block), std::end(block), [&](QRgb c) { return c == block[0]; });
+            }
+        }
+        EXPECT_GT(mixed, 40);
     }
 }
 

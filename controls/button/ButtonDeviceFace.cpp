@@ -1,0 +1,335 @@
+// The face at device pixels, for screens whose device pixel ratio is not 1 (125 %, 150 %, 200 %).
+//
+// The face's pixel rules (fills, frames, 3-D rings, corner pixels, the focus rectangle) are the
+// control's own at 1x, and the face is still drawn there first. For another ratio the face is
+// drawn once more without its caption and picture, and that bare face is enlarged pixel by
+// pixel: each pixel of the control becomes a block of whole device pixels, so no colour is made
+// that the face does not have. At a whole ratio every block is ratio x ratio. At a fractional
+// ratio the blocks are one or two device pixels wide; on a rectangular face the five pixel
+// lines along each edge (outer frame, 3-D rings, corner pixels, focus rectangle) keep one device
+// pixel each and only the inside of the face takes the wider blocks, so rings stay one device
+// pixel wide and even. The caption and the picture are then drawn at device pixels (the font at
+// its pixel size times the ratio, the picture scaled once, smoothly), and the focus rectangle
+// and the window's shape outline, which the face draws over them, are put back over them.
+// The window's shape (mask, click region) stays in the control's pixels.
+
+#include "controls/button/DeviceFace.h"
+#include "controls/button/uxButtons_H.h"
+#include "platform/raster/Blit.h"
+#include "platform/raster/Painter.h"
+#include "platform/raster/Text.h"
+#include "platform/raster/TextLayout.h"
+
+#include <QPainter>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+using namespace ux;
+
+namespace {
+
+// Lines along each edge of a rectangular face that keep one device pixel at a fractional ratio.
+constexpr int kEdgeLines = 5;
+
+bool IsWhole(qreal ratio) { return std::abs(ratio - std::round(ratio)) < 1e-6; }
+
+int DeviceSize(int logical, qreal ratio) { return int(std::ceil(logical * ratio - 1e-6)); }
+
+// Where each pixel line of an axis n pixels long begins on the device: entry i is the first
+// device line of pixel line i, entry n the device size.
+std::vector<int> AxisMap(int n, qreal ratio, bool keepEdges)
+{
+    const int device = DeviceSize(n, ratio);
+    std::vector<int> at(std::size_t(n) + 1);
+    if (IsWhole(ratio)) {
+        const int k = int(std::lround(ratio));
+        for (int i = 0; i <= n; ++i)
+            at[std::size_t(i)] = i * k;
+    } else if (keepEdges && n > 2 * kEdgeLines) {
+        const double inside = double(device - 2 * kEdgeLines) / double(n - 2 * kEdgeLines);
+        for (int i = 0; i <= n; ++i) {
+            if (i <= kEdgeLines)
+                at[std::size_t(i)] = i;
+            else if (i >= n - kEdgeLines)
+                at[std::size_t(i)] = device - (n - i);
+            else
+                at[std::size_t(i)] = kEdgeLines + int(std::lround((i - kEdgeLines) * inside));
+        }
+    } else {
+        for (int i = 0; i <= n; ++i)
+            at[std::size_t(i)] = std::min(device, DeviceSize(i, ratio));
+    }
+    return at;
+}
+
+struct DeviceGrid {
+    std::vector<int> xs;
+    std::vector<int> ys;
+    int x(int logical) const { return xs[std::size_t(std::clamp(logical, 0, int(xs.size()) - 1))]; }
+    int y(int logical) const { return ys[std::size_t(std::clamp(logical, 0, int(ys.size()) - 1))]; }
+    raster::Rect rect(int left, int top, int right, int bottom) const { return {x(left), y(top), x(right), y(bottom)}; }
+    raster::Region region(const raster::Region& logical) const
+    {
+        QList<QRect> rects;
+        for (const raster::Rect& r : logical.rects()) {
+            const raster::Rect d = rect(r.left, r.top, r.right, r.bottom);
+            if (!d.isEmpty())
+                rects.append(QRect(d.left, d.top, d.width(), d.height()));
+        }
+        QRegion q;
+        q.setRects(rects.constData(), int(rects.size()));
+        return raster::Region::fromQRegion(q);
+    }
+};
+
+// The image enlarged block by block on the grid.
+void Enlarge(const QImage& from, const DeviceGrid& grid, QImage& to)
+{
+    std::vector<std::uint32_t> line(std::size_t(to.width()));
+    for (int y = 0; y < from.height(); ++y) {
+        const auto* src = reinterpret_cast<const std::uint32_t*>(from.constScanLine(y));
+        for (int x = 0; x < from.width(); ++x)
+            std::fill(line.begin() + grid.x(x), line.begin() + grid.x(x + 1), src[x]);
+        for (int dy = grid.y(y); dy < grid.y(y + 1); ++dy)
+            std::copy(line.begin(), line.end(), reinterpret_cast<std::uint32_t*>(to.scanLine(dy)));
+    }
+}
+
+// Over every block whose pixel differs between `before` and `after`: the block takes the
+// pixel of `after`, or, for an inverting outline, is inverted where it stands.
+void PutBack(const QImage& before, const QImage& after, const DeviceGrid& grid, bool invert, QImage& to)
+{
+    for (int y = 0; y < after.height(); ++y) {
+        const auto* a = reinterpret_cast<const std::uint32_t*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const std::uint32_t*>(after.constScanLine(y));
+        for (int x = 0; x < after.width(); ++x) {
+            if (a[x] == b[x])
+                continue;
+            for (int dy = grid.y(y); dy < grid.y(y + 1); ++dy) {
+                auto* row = reinterpret_cast<std::uint32_t*>(to.scanLine(dy));
+                for (int dx = grid.x(x); dx < grid.x(x + 1); ++dx)
+                    row[dx] = invert ? (row[dx] ^ 0x00FFFFFFu) : b[x];
+            }
+        }
+    }
+}
+
+// Whether every pixel where the two images differ lies in the region.
+bool DiffersOnlyIn(const QImage& a, const QImage& b, const raster::Region& region)
+{
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const std::uint32_t*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const std::uint32_t*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (p[x] != q[x] && !region.contains(x, y))
+                return false;
+    }
+    return true;
+}
+
+raster::Region Ring(const raster::Region& region) { return region.subtracted(region.eroded(1, 1)); }
+
+}  // namespace
+
+bool uxButtons_H::RenderFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel)
+{
+    switch (buttonStyle) {
+    case StyleClassic: DrawClassicFace(points, colours, faceState, redrawLevel); return true;
+    case StyleFramedBevel: DrawFramedBevelFace(points, colours, faceState, redrawLevel); return true;
+    case StyleRoundedBlue: DrawRoundedBlueFace(points, colours, faceState, redrawLevel); return true;
+    case StyleHighlightFrame: DrawHighlightFrameFace(points, colours, faceState, redrawLevel); return true;
+    case StyleThinEdge: DrawThinEdgeFace(points, colours, faceState, redrawLevel); return true;
+    case StyleFlat: DrawFlatFace(points, colours, faceState, redrawLevel); return true;
+    case StyleSoftBevel: DrawSoftBevelFace(points, colours, faceState, redrawLevel); return true;
+    case StyleRoundedBlack: DrawRoundedBlackFace(points, colours, faceState, redrawLevel); return true;
+    default: return false;
+    }
+}
+
+bool uxButtons_H::DeferContent(int kind, const ux::RectL& rect)
+{
+    if (!deviceFace || !deviceFace->recording)
+        return false;
+    DeviceFace::Content c;
+    c.kind = DeviceFace::Content::Kind(kind);
+    c.rect = rect;
+    c.textColour = surfaceDC->textColour().pixel();
+    c.backgroundMode = int(surfaceDC->backgroundMode());
+    if (const raster::Region* clip = surfaceDC->clipRegion())
+        c.clip = *clip;
+    deviceFace->content.push_back(std::move(c));
+    return true;
+}
+
+void uxButtons_H::NoteFocus(bool solid)
+{
+    if (!deviceFace || !deviceFace->recording || !surfaceDC)
+        return;
+    deviceFace->focus = solid ? DeviceFace::Focus::Solid : DeviceFace::Focus::Dotted;
+    deviceFace->beforeFocus = surfaceDC->bitmap().image().copy();
+}
+
+const QImage& uxButtons_H::DeviceImage(qreal ratio)
+{
+    const QImage& shown = WindowImage();
+    if (ratio <= 1.0 + 1e-6 || shown.isNull() || !surfaceDC || surfaceDC->bitmap().image().size() != shown.size())
+        return shown;
+    if (!deviceFace)
+        deviceFace = std::make_unique<DeviceFace>();
+    DeviceFace& d = *deviceFace;
+    // While drawing is held back the window keeps its last face, and so does the device: the
+    // control's properties may already describe the next one.
+    if (d.ratio == ratio && d.source == shown && ((d.drawn && d.caption == caption) || delayDrawing))
+        return d.image;
+    const QImage window = shown;  // the window's pixels, kept by value: the surface is drawn on below
+    const QImage face = surfaceDC->bitmap().image();
+
+    // The face once more, into a copy of the surface, with its caption and picture noted (not
+    // while drawing is held back: the window's face is then enlarged as it stands).
+    raster::Surface kept = *surfaceDC;
+    d.recording = true;
+    d.content.clear();
+    d.focus = DeviceFace::Focus::None;
+    d.beforeFocus = QImage();
+    EdgePointArray points{};
+    EdgeColorArray colours{};
+    int faceState = 0;
+    int redrawLevel = 0;
+    const bool drawn = !delayDrawing && RenderFace(points, colours, faceState, redrawLevel);
+    d.recording = false;
+    const QImage bare = surfaceDC->bitmap().image();
+    std::swap(*surfaceDC, kept);
+    const QImage beforeFocus = d.beforeFocus.isNull() ? bare : std::exchange(d.beforeFocus, QImage());
+
+    const bool rectangular = buttonShape == ShapeRectangle;
+    const DeviceGrid grid{AxisMap(face.width(), ratio, rectangular), AxisMap(face.height(), ratio, rectangular)};
+    raster::Surface device(grid.xs.back(), grid.ys.back());
+    QImage& pixels = device.bitmap().image();
+
+    // The window shows what the face drawing left, with at most the shape's outline drawn over
+    // it; anything else (a face kept while a batch is open) is shown enlarged as it stands.
+    auto onlyOutlined = [&] {
+        raster::Region outlines = Ring(windowRegion);
+        for (const auto* r : {outerRegion.get(), innerRegion.get()})
+            if (r)
+                outlines = outlines.united(Ring(*r));
+        return DiffersOnlyIn(window, face, outlines);
+    };
+    d.drawn = drawn && redrawLevel != 0 && bare.size() == face.size() && (window == face || onlyOutlined());
+    if (!d.drawn) {
+        Enlarge(window, grid, pixels);
+    } else {
+        Enlarge(beforeFocus, grid, pixels);
+        DrawDeviceContent(device, d.content, grid.xs, grid.ys, ratio);
+        if (d.focus != DeviceFace::Focus::None)
+            PutBack(beforeFocus, bare, grid, d.focus == DeviceFace::Focus::Dotted, pixels);
+        PutBack(face, window, grid, false, pixels);
+    }
+    d.content.clear();
+    pixels.setDevicePixelRatio(ratio);
+    d.image = pixels;
+    d.ratio = ratio;
+    d.source = window;
+    d.caption = caption;
+    return d.image;
+}
+
+void uxButtons_H::DrawDeviceContent(raster::Surface& device, const std::vector<DeviceFace::Content>& content,
+                                    const std::vector<int>& xs, const std::vector<int>& ys, qreal ratio)
+{
+    DeviceFace& d = *deviceFace;
+    const DeviceGrid grid{xs, ys};
+    const raster::Font& font = surfaceDC->font();
+    if (d.fontOf != font.identity() || d.fontRatio != ratio) {
+        raster::LogFont record = font.record();
+        record.height = int(std::lround(record.height * ratio));
+        record.width = int(std::lround(record.width * ratio));
+        d.font = raster::Font::create(record);
+        d.fontOf = font.identity();
+        d.fontRatio = ratio;
+    }
+    // The caption's format, as PrepareCaptionLayout lays it out.
+    unsigned format = raster::dt::Center;
+    if (captionAlign == AlignLeft)
+        format = raster::dt::Left;
+    else if (captionAlign == AlignRight)
+        format = raster::dt::Right;
+    device.selectFont(d.font);
+
+    for (const DeviceFace::Content& c : content) {
+        const raster::Rect rect = grid.rect(c.rect.left, c.rect.top, c.rect.right, c.rect.bottom);
+        if (c.clip)
+            device.setClipRegion(grid.region(*c.clip));
+        else
+            device.clearClipRegion();
+        if (c.kind == DeviceFace::Content::Caption) {
+            device.setTextColour(raster::Rgb::fromPixel(c.textColour));
+            device.setBackgroundMode(raster::BackgroundMode(c.backgroundMode));
+            // The lines are those of the caption at 1x, each drawn and aligned in the device's font.
+            std::vector<raster::detail::TextLine> lines = raster::detail::layoutLines(
+                captionLayoutText, format | raster::dt::WordBreak, c.rect.width(), surfaceDC->font());
+            const bool marked = std::any_of(lines.begin(), lines.end(),
+                                            [](const raster::detail::TextLine& l) { return !l.underlined.empty(); });
+            if (!marked) {
+                // As a text of those lines, it is drawn as the caption at 1x is: from glyph masks
+                // learnt for the device's font, with layouts shared through the common cache.
+                QStringList texts;
+                for (const raster::detail::TextLine& line : lines)
+                    texts.append(line.text);
+                d.layout.prepare(d.font, texts.join(QLatin1String("\r\n")), format | raster::dt::NoPrefix, rect.width());
+                d.layout.draw(device, rect);
+                continue;
+            }
+            for (raster::detail::TextLine& line : lines)
+                line.width = d.font.textWidth(line.text);
+            raster::detail::drawLines(device, lines, rect, format | raster::dt::WordBreak, nullptr);
+        } else {
+            DrawDevicePicture(device, rect);
+        }
+    }
+}
+
+void uxButtons_H::DrawDevicePicture(raster::Surface& device, const raster::Rect& rect)
+{
+    if (!picture || picture->image.isNull() || rect.isEmpty())
+        return;
+    DeviceFace& d = *deviceFace;
+    const QSize size(rect.width(), rect.height());
+    if (d.pictureOf != picture.get() || d.picture.size() != size) {
+        // Scaled once from the picture itself; a bitmap's key colour (its top-left pixel, and
+        // every colour within 3 of it) is made transparent first, so that smoothing blends the
+        // picture's edge with the face and not with the key.
+        QImage art = picture->image.convertToFormat(QImage::Format_ARGB32);
+        if (!pictureIsIcon) {
+            const QRgb key = art.pixel(0, 0);
+            for (int y = 0; y < art.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(art.scanLine(y));
+                for (int x = 0; x < art.width(); ++x) {
+                    const QRgb p = line[x];
+                    if (std::abs(qRed(p) - qRed(key)) <= 3 && std::abs(qGreen(p) - qGreen(key)) <= 3 &&
+                        std::abs(qBlue(p) - qBlue(key)) <= 3)
+                        line[x] = 0;
+                }
+            }
+        }
+        d.picture = art.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        d.pictureOf = picture.get();
+    }
+    if (isEnabled()) {
+        raster::drawImage(device, rect, d.picture);
+        return;
+    }
+    // Disabled: drawn on white, then greyed onto the face as at 1x.
+    raster::Surface grey(size.width(), size.height());
+    grey.bitmap().fill(raster::kWhite);
+    raster::drawImage(grey, raster::Rect{0, 0, size.width(), size.height()}, d.picture);
+    raster::SurfaceGuard guard(device);
+    device.setBackgroundColour(raster::kWhite);
+    device.selectBrush(raster::Brush::solid(raster::Rgb(0x80, 0x80, 0x80)));
+    raster::bitBlt(device, rect.left, rect.top, size.width(), size.height(), &grey, 0, 0, raster::rop::SrcSelectPat);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// What the control keeps to show its face on a device whose pixel ratio is not 1: the face
+// made at device pixels and what it was made from, and the caption's and picture's drawing
+// steps as noted while the face was drawn without them (ButtonDeviceFace.cpp).
+
+#include "controls/button/ButtonTypes.h"
+#include "platform/raster/Font.h"
+#include "platform/raster/Region.h"
+#include "platform/raster/TextLayout.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace ux {
+
+struct DeviceFace {
+    // A caption or picture drawing noted during the pass that draws the face without them.
+    struct Content {
+        enum Kind { Caption, Picture } kind = Caption;
+        RectL rect{};                        // where it goes, in the control's pixels
+        std::uint32_t textColour = 0;        // the caption's colour (0xAARRGGBB)
+        int backgroundMode = 1;
+        std::optional<raster::Region> clip;  // the surface's clip region at the time
+    };
+    enum class Focus { None, Dotted, Solid };
+
+    // While the face is drawn for the device: content is noted, not drawn, and the surface is
+    // kept as it was just before the focus indication.
+    bool recording = false;
+    std::vector<Content> content;
+    Focus focus = Focus::None;
+    QImage beforeFocus;
+
+    // The face last made: for this ratio, from this window image and caption, drawn at device
+    // pixels or (drawn false) the window's face enlarged as it stood. One face only.
+    bool drawn = false;
+    qreal ratio = 0;
+    QImage source;
+    QString caption;
+    QImage image;
+
+    // The font at device pixels for one font of the control, and the caption's lines in it.
+    const void* fontOf = nullptr;
+    qreal fontRatio = 0;
+    raster::Font font;
+    raster::TextLayout layout;
+
+    // The picture scaled once to one device size, with its key colour made transparent.
+    const void* pictureOf = nullptr;
+    QImage picture;
+};
+
+}  // namespace ux
