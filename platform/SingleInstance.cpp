@@ -75,22 +75,30 @@ void setTimeout(int fd, int option, int ms)
     ::setsockopt(fd, SOL_SOCKET, option, &limit, sizeof limit);
 }
 
-// Asks a running launcher to come to the front; true when one of this user answered.
-bool askRunningLauncher(const sockaddr_un& address)
+// What asking for a running launcher found.
+enum class Asked {
+    Nobody,     // no socket, a socket nobody listens on (left by a crash), or another user's
+    Answered,   // a launcher of this user read the request and answered
+    Listening,  // a launcher of this user accepted the request but has not answered yet (it is
+                // still starting, on a loaded machine): the request waits for it in its socket
+};
+
+// Asks a running launcher to come to the front.
+Asked askRunningLauncher(const sockaddr_un& address)
 {
     Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.get() < 0)
-        return false;
+        return Asked::Nobody;
     // A blocking socket with time limits: connecting to a full backlog waits at most kConnectMs.
     setTimeout(fd.get(), SO_SNDTIMEO, kConnectMs);
     setTimeout(fd.get(), SO_RCVTIMEO, kAnswerMs);
     if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return false;
+        return errno == ECONNREFUSED || errno == ENOENT ? Asked::Nobody : Asked::Listening;
     if (!peerIsThisUser(fd.get()))
-        return false;  // somebody else's socket under our name: not a launcher to defer to
+        return Asked::Nobody;  // somebody else's socket under our name: not a launcher to defer to
     const size_t requestSize = sizeof SingleInstance::kActivate - 1;
     if (::send(fd.get(), SingleInstance::kActivate, requestSize, MSG_NOSIGNAL) != ssize_t(requestSize))
-        return false;
+        return Asked::Listening;
     // The answer says that the other launcher read the request, not only that its socket exists.
     const size_t answerSize = sizeof SingleInstance::kActivated - 1;
     char answer[sizeof SingleInstance::kActivated] = {};
@@ -98,10 +106,10 @@ bool askRunningLauncher(const sockaddr_un& address)
     while (got < answerSize) {
         const ssize_t n = ::recv(fd.get(), answer + got, answerSize - got, 0);
         if (n <= 0)
-            return false;
+            return Asked::Listening;
         got += size_t(n);
     }
-    return std::memcmp(answer, SingleInstance::kActivated, answerSize) == 0;
+    return std::memcmp(answer, SingleInstance::kActivated, answerSize) == 0 ? Asked::Answered : Asked::Listening;
 }
 
 }  // namespace
@@ -216,7 +224,9 @@ bool SingleInstance::becomePrimary()
     const std::optional<sockaddr_un> address = addressOf(name_);
     if (!address)
         return true;  // a name no socket can have: this launcher runs alone
-    if (askRunningLauncher(*address))
+    // A launcher that listens is running, even one too busy to answer at once: it reads the
+    // request when it gets to it. Only a name nobody listens on is taken over.
+    if (askRunningLauncher(*address) != Asked::Nobody)
         return false;
 
     auto listener = std::make_unique<Listener>();
@@ -228,8 +238,8 @@ bool SingleInstance::becomePrimary()
         return ::bind(listener->fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
     };
     if (!bindName()) {
-        // Nothing answered, so what holds the name is stale: taken over. (Another user's file in
-        // a shared folder cannot be removed, and this launcher then runs alone.)
+        // Nobody listens, so what holds the name is stale: taken over. (Another user's file in a
+        // shared folder cannot be removed, and this launcher then runs alone.)
         if (errno != EADDRINUSE || ::unlink(listener->path.constData()) != 0 || !bindName()) {
             listener->fd.reset();
             return true;

@@ -1,8 +1,9 @@
 #pragma once
 // One launcher at a time for each user. The first start listens under a per-user name (a Unix
 // socket in the user's runtime folder on Linux, a named pipe on Windows); a later start finds
-// it, asks it to bring its window to the front and ends. A socket left by a launcher that
-// crashed answers nobody and is taken over. The check and the takeover happen under a lock file
+// it, asks it to bring its window to the front and ends, also when that launcher is still too
+// busy starting to answer at once. A socket left by a launcher that crashed, on which nobody
+// listens, is taken over. The check and the takeover happen under a lock file
 // beside the socket, so two launchers started together never both listen. Only a listener of
 // the same user (on Windows, of the same session) is asked, and only such a caller is heard.
 //

@@ -74,22 +74,30 @@ bool finishIo(HANDLE h, OVERLAPPED& io, BOOL begun, DWORD ms, DWORD& bytes, HAND
     return ::GetOverlappedResult(h, &io, &bytes, FALSE) != FALSE;
 }
 
-// Asks a running launcher to come to the front; true when one of this session answered.
-bool askRunningLauncher(const std::wstring& pipe)
+// What asking for a running launcher found.
+enum class Asked {
+    Nobody,     // no pipe of that name, or another session's
+    Answered,   // a launcher of this session read the request and answered
+    Listening,  // a launcher's pipe is there but it has not answered yet (it is still starting,
+                // or busy with another caller): a pipe lives only as long as its process
+};
+
+// Asks a running launcher to come to the front.
+Asked askRunningLauncher(const std::wstring& pipe)
 {
     if (!::WaitNamedPipeW(pipe.c_str(), kConnectMs))
-        return false;  // no pipe of that name, or none free in time
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND ? Asked::Nobody : Asked::Listening;
     Handle h(::CreateFileW(pipe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                            FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
     if (!h)
-        return false;
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND ? Asked::Nobody : Asked::Listening;
     // Another session's pipe under our name is not a launcher to defer to.
     ULONG serverSession = 0;
     if (!::GetNamedPipeServerSessionId(h.get(), &serverSession) || serverSession != ownSession())
-        return false;
+        return Asked::Nobody;
     Handle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!event)
-        return false;
+        return Asked::Listening;
     OVERLAPPED io{};
     io.hEvent = event.get();
     DWORD moved = 0;
@@ -97,7 +105,7 @@ bool askRunningLauncher(const std::wstring& pipe)
     if (!finishIo(h.get(), io, ::WriteFile(h.get(), SingleInstance::kActivate, requestSize, nullptr, &io), kAnswerMs,
                   moved) ||
         moved != requestSize)
-        return false;
+        return Asked::Listening;
     // The answer says that the other launcher read the request, not only that its pipe exists.
     const DWORD answerSize = sizeof SingleInstance::kActivated - 1;
     char answer[sizeof SingleInstance::kActivated] = {};
@@ -109,10 +117,10 @@ bool askRunningLauncher(const std::wstring& pipe)
         if (!finishIo(h.get(), io, ::ReadFile(h.get(), answer + got, answerSize - got, nullptr, &io), kAnswerMs,
                       moved) ||
             moved == 0)
-            return false;
+            return Asked::Listening;
         got += moved;
     }
-    return std::memcmp(answer, SingleInstance::kActivated, answerSize) == 0;
+    return std::memcmp(answer, SingleInstance::kActivated, answerSize) == 0 ? Asked::Answered : Asked::Listening;
 }
 
 HANDLE makePipe(const std::wstring& pipe, bool first)
@@ -218,7 +226,8 @@ bool SingleInstance::becomePrimary()
     lock.tryLock(kLockMs);
 
     const std::wstring pipe = pipePath(name_);
-    if (askRunningLauncher(pipe))
+    // A launcher whose pipe is there is running, even one too busy to answer at once.
+    if (askRunningLauncher(pipe) != Asked::Nobody)
         return false;
     // A pipe goes with the process that made it: there is nothing stale to take over. When the
     // name is held all the same (another session's pipe), this launcher runs alone.
