@@ -50,3 +50,6 @@ if(CMAKE_CROSSCOMPILING AND NOT CMAKE_HOST_WIN32)
                                   WORLD_READ WORLD_EXECUTE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 endif()
+
+# The host's resource compiler compresses with zstd, which the Qt built for Windows lacks.
+set(CMAKE_AUTORCC_OPTIONS --no-zstd)

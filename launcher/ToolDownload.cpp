@@ -1,26 +1,6 @@
 #include "launcher/ToolFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace launcher {
-namespace {
-
-// Makes a rename in folder durable; a folder that cannot be synced changes nothing of the outcome.
-void syncFolderOf(const QString& path)
-{
-    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-}
-
-}  // namespace
 
 ToolDownload::ToolDownload(QString localPath_, QString expectedSha256, qint64 expectedSize_)
     : localPath(std::move(localPath_)), expected(std::move(expectedSha256)), expectedSize(expectedSize_)
@@ -42,12 +22,11 @@ ToolDownload::Outcome ToolDownload::Install(services::TransferResult result)
 {
     if (result == services::TransferResult::Complete && staged.isOpen()) {
         // Checked through a handle of its own on the staged file, which is what then starts.
-        platform::OpenedFile fresh = platform::OpenedFile::reopen(staged.descriptor(), staged.path());
+        platform::OpenedFile fresh = platform::OpenedFile::reopen(staged.file(), staged.path());
         if (!services::OpenedFileMatches(fresh, expected, expectedSize))
             return Outcome::NotIntact;  // the staged file goes with the object
         // Replaces the previous copy in one step, so it stays whole if the move fails.
-        if (staged.renameTo(localPath)) {
-            syncFolderOf(localPath);
+        if (staged.renameTo(localPath, true)) {
             fresh.setPath(localPath);
             opened_ = std::move(fresh);
             return Outcome::Fresh;

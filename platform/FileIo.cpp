@@ -64,7 +64,34 @@ std::int64_t OpenFile::read(char* data, std::size_t size)
     }
 }
 
+std::int64_t OpenFile::readAt(std::int64_t offset, char* data, std::size_t size) const
+{
+    for (;;) {
+        const ssize_t n = ::pread(fdOf(handle_), data, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n;
+    }
+}
+
+std::int64_t OpenFile::size() const
+{
+    struct stat info {};
+    if (!isOpen() || ::fstat(fdOf(handle_), &info) != 0)
+        return -1;
+    return info.st_size;
+}
+
+bool OpenFile::sameFileAs(const OpenFile& other) const
+{
+    struct stat mine {}, theirs {};
+    return isOpen() && other.isOpen() && ::fstat(fdOf(handle_), &mine) == 0 &&
+           ::fstat(fdOf(other.handle_), &theirs) == 0 && mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+}
+
 bool OpenFile::syncToDisk() { return isOpen() && ::fsync(fdOf(handle_)) == 0; }
+
+bool OpenFile::setMode(int mode) const { return isOpen() && ::fchmod(fdOf(handle_), static_cast<mode_t>(mode)) == 0; }
 
 bool OpenFile::moveOver(const QString& ownPath, const QString& to, bool durable)
 {
@@ -77,6 +104,18 @@ void OpenFile::close()
     if (handle_ != kNone)
         ::close(fdOf(handle_));
     handle_ = kNone;
+}
+
+void OpenFile::removeOwn(const QString& ownPath)
+{
+    if (!isOpen())
+        return;
+    const QByteArray name = QFile::encodeName(ownPath);
+    struct stat held {}, named {};
+    if (::fstat(fdOf(handle_), &held) == 0 && ::lstat(name.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+        ::unlink(name.constData());
+    close();
 }
 
 OpenFile createUniqueFile(const QString& folder, const QString& prefix, QString* path)
@@ -111,6 +150,16 @@ OpenFile openOrdinaryFile(const QString& path, std::int64_t* size)
         *size = info.st_size;
     return file;
 }
+
+bool isAbsentOrOrdinaryFile(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT;
+    return S_ISREG(info.st_mode);
+}
+
+bool lastFailureWasNoSpace() { return errno == ENOSPC || errno == EDQUOT; }
 
 bool syncFileToDisk(const QString& path)
 {

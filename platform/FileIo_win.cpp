@@ -81,7 +81,40 @@ std::int64_t OpenFile::read(char* data, std::size_t size)
     return got;
 }
 
+std::int64_t OpenFile::readAt(std::int64_t offset, char* data, std::size_t size) const
+{
+    // A read at an offset of its own; the handle is not opened for overlapped work, so the
+    // call waits and moves the handle's position, which no caller of this one relies on.
+    const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!ReadFile(handleOf(handle_), data, chunk, &got, &at))
+        return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    return got;
+}
+
+std::int64_t OpenFile::size() const
+{
+    LARGE_INTEGER bytes{};
+    if (!isOpen() || !GetFileSizeEx(handleOf(handle_), &bytes))
+        return -1;
+    return bytes.QuadPart;
+}
+
+bool OpenFile::sameFileAs(const OpenFile& other) const
+{
+    BY_HANDLE_FILE_INFORMATION mine{}, theirs{};
+    return isOpen() && other.isOpen() && GetFileInformationByHandle(handleOf(handle_), &mine) &&
+           GetFileInformationByHandle(handleOf(other.handle_), &theirs) &&
+           mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber && mine.nFileIndexHigh == theirs.nFileIndexHigh &&
+           mine.nFileIndexLow == theirs.nFileIndexLow;
+}
+
 bool OpenFile::syncToDisk() { return isOpen() && FlushFileBuffers(handleOf(handle_)); }
+
+bool OpenFile::setMode(int) const { return isOpen(); }
 
 bool OpenFile::moveOver(const QString& ownPath, const QString& to, bool durable)
 {
@@ -105,6 +138,18 @@ void OpenFile::close()
     handle_ = kNone;
 }
 
+void OpenFile::removeOwn(const QString&)
+{
+    // The handle itself is marked for deletion: whatever name the file has now, only this very
+    // file goes, when the handle closes.
+    if (isOpen()) {
+        FILE_DISPOSITION_INFO disposition{};
+        disposition.DeleteFile = TRUE;
+        SetFileInformationByHandle(handleOf(handle_), FileDispositionInfo, &disposition, sizeof disposition);
+    }
+    close();
+}
+
 OpenFile createUniqueFile(const QString& folder, const QString& prefix, QString* path)
 {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -113,11 +158,13 @@ OpenFile createUniqueFile(const QString& folder, const QString& prefix, QString*
         for (int i = 0; i < 12; ++i)
             name += QLatin1Char(kLetters[QRandomGenerator::system()->bounded(62)]);
         const QString candidate = folder + QLatin1Char('/') + name;
-        // CREATE_NEW never opens an existing name or a link. Others may not read or write the
-        // file while it is open (that is its lock); only renaming it is shared. The folders of
-        // the user's profile give the user alone access, and new files inherit that.
-        const HANDLE handle = CreateFileW(win::longPath(candidate).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                                          FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // CREATE_NEW never opens an existing name or a link. Others may read the file while it
+        // is open (its digest and signature are checked by name) and rename it, but not write
+        // it, and removeUnlessInUse cannot open it at all: that is its lock. The folders of the
+        // user's profile give the user alone access, and new files inherit that.
+        const HANDLE handle =
+            CreateFileW(win::longPath(candidate).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             if (path)
                 *path = candidate;
@@ -136,6 +183,20 @@ OpenFile openOrdinaryFile(const QString& path, std::int64_t* size)
     if (!file.isOpen() || !isOrdinary(handle, size))
         return {};
     return file;
+}
+
+bool isAbsentOrOrdinaryFile(const QString& path)
+{
+    const DWORD attributes = GetFileAttributesW(win::longPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
+    return !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
+}
+
+bool lastFailureWasNoSpace()
+{
+    const DWORD error = GetLastError();
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
 }
 
 bool syncFileToDisk(const QString& path)

@@ -3,6 +3,8 @@
 // program) is the very file that is then started or opened: a name can be pointed at another
 // file between a check and a use, an open file cannot. Links are never followed.
 
+#include "platform/FileIo.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -16,17 +18,12 @@ public:
     OpenedFile() = default;
     // Opens the ordinary file at path for reading (a link, a folder or a device is not opened).
     static OpenedFile open(const QString& path);
-    // The same for the file behind descriptor, which must be the ordinary file at path: a new
-    // read-only handle on it, valid only while path still names that very file.
-    static OpenedFile reopen(int descriptor, const QString& path);
-    ~OpenedFile();
-    OpenedFile(OpenedFile&& other) noexcept;
-    OpenedFile& operator=(OpenedFile&& other) noexcept;
-    OpenedFile(const OpenedFile&) = delete;
-    OpenedFile& operator=(const OpenedFile&) = delete;
+    // The same for the open file held, which must be the ordinary file at path: a new
+    // read-only handle on it, not open unless path still names that very file.
+    static OpenedFile reopen(const OpenFile& held, const QString& path);
 
-    bool isOpen() const { return fd_ >= 0; }
-    int descriptor() const { return fd_; }
+    bool isOpen() const { return file_.isOpen(); }
+    const OpenFile& file() const { return file_; }
     // The name it was opened under (a rename of the file does not change it; see setPath).
     const QString& path() const { return path_; }
     void setPath(const QString& path) { path_ = path; }
@@ -43,7 +40,7 @@ public:
     bool setOwnerOnlyMode(bool program) const;
 
 private:
-    int fd_ = -1;
+    OpenFile file_;
     QString path_;
 };
 

@@ -77,7 +77,7 @@ bool startFromDescriptor(int fd, const QString& path, const QStringList& argumen
 bool isScript(const OpenedFile& file)
 {
     char head[2] = {};
-    return ::pread(file.descriptor(), head, sizeof head, 0) == 2 && head[0] == '#' && head[1] == '!';
+    return file.file().readAt(0, head, sizeof head) == 2 && head[0] == '#' && head[1] == '!';
 }
 
 class SystemShell final : public ShellService {
@@ -89,7 +89,7 @@ public:
 
     bool startOpenedProgram(const OpenedFile& file, const QStringList& arguments) override
     {
-        return startFromDescriptor(file.descriptor(), file.path(), arguments, isScript(file));
+        return startFromDescriptor(static_cast<int>(file.file().native()), file.path(), arguments, isScript(file));
     }
 
     bool open(quintptr, const QString&, const QString& target, int) override

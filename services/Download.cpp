@@ -10,17 +10,12 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace services {
 namespace {
@@ -65,18 +60,16 @@ private:
 // the file in writes of 256 KiB: one system call per 64 blocks instead of one per block.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const QString& destination)
-        : destination_(QFile::encodeName(destination)), folder_(QFile::encodeName(QFileInfo(destination).path())),
-          staged_(destination), fd_(staged_.descriptor())
+    explicit TemporaryFile(const QString& destination) : destination_(destination), staged_(destination)
     {
-        if (fd_ < 0)
+        if (!staged_.isOpen())
             noteFailure();
     }
 
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return staged_.isOpen(); }
     // Whether a failure so far came from a full disk or an exhausted quota.
     bool outOfSpace() const { return outOfSpace_; }
 
@@ -96,115 +89,90 @@ public:
     }
 
     // Writes the file through to the disk and moves it over the destination, then makes the
-    // rename itself durable: a power cut never leaves an empty or partial file under the
-    // destination's name. It is renamed while still open, so that it stays locked until it
+    // move itself durable: a power cut never leaves an empty or partial file under the
+    // destination's name. It is moved while still open, so that it stays locked until it
     // carries its final name. False when the file could not be completed, in which case it is
     // removed by the destructor and the destination is untouched. Without `durable` the two
-    // syncs are left out: the rename still shows a complete file or none.
+    // syncs are left out: the move still shows a complete file or none.
     bool commit(bool durable)
     {
         if (sameAsDestination())
             return true;  // the destructor removes the temporary file, which never held a byte on disk
-        bool written = flush();
-        if (written && durable && ::fsync(fd_) != 0) {
-            noteFailure();  // a file system may find out only now that the blocks have no room
-            written = false;
-        }
-        // Renamed while still open and locked; closed once it carries its final name.
-        if (!written || !staged_.renameTo(QFile::decodeName(destination_)))
-            return false;
-        fd_ = -1;
-        if (!durable)
-            return true;
-        const int folder = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            ::fsync(folder);
-            ::close(folder);
-        }
-        return true;
+        return complete(durable) && staged_.renameTo(destination_, durable);
     }
 
     // Leaves the complete body in the staged file, still open and locked, and hands it to the
     // caller instead of moving it over the destination. False when it could not be completed.
     bool release(bool durable, StagedFile& out)
     {
-        if (!flush())
+        if (!complete(durable))
             return false;
-        if (durable && ::fsync(fd_) != 0) {
-            noteFailure();
-            return false;
-        }
         out = std::move(staged_);
-        fd_ = -1;
         return true;
     }
 
 private:
     static constexpr size_t kBufferSize = 256 * 1024;
 
-    // Whether everything received is still in the buffer and the destination is a regular file
-    // holding exactly those bytes. The configuration is fetched on every start and is nearly
-    // always unchanged: leaving it in place saves two disk syncs and a rename, and the file's
-    // bytes are the same either way. A link or anything but a regular file is replaced as usual.
+    // Empties the buffer into the file and, with durable, writes it through to the disk.
+    bool complete(bool durable)
+    {
+        if (!flush())
+            return false;
+        if (durable && !staged_.file().syncToDisk()) {
+            noteFailure();  // a file system may find out only now that the blocks have no room
+            return false;
+        }
+        return true;
+    }
+
+    // Whether everything received is still in the buffer and the destination is an ordinary
+    // file holding exactly those bytes. The configuration is fetched on every start and is
+    // nearly always unchanged: leaving it in place saves two disk syncs and a move, and the
+    // file's bytes are the same either way. A link or anything but an ordinary file is replaced
+    // as usual.
     bool sameAsDestination() const
     {
         if (flushed_)
             return false;
-        // Without blocking on a pipe or device put in the file's place.
-        const int fd = ::open(destination_.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
+        std::int64_t size = -1;
+        platform::OpenFile existing = platform::openOrdinaryFile(destination_, &size);
+        if (!existing.isOpen() || size != static_cast<std::int64_t>(used_))
             return false;
-        struct stat info {};
-        bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == static_cast<off_t>(used_);
-        if (same) {
-            std::unique_ptr<char[]> existing = std::make_unique_for_overwrite<char[]>(used_ + 1);
-            size_t got = 0;
-            // One byte more than expected is asked for, so that a file that grew since the
-            // size was taken does not pass as equal.
-            while (got <= used_) {
-                const ssize_t n = ::read(fd, existing.get() + got, used_ + 1 - got);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    break;
-                got += static_cast<size_t>(n);
-            }
-            same = got == used_ && std::memcmp(existing.get(), buffer_.get(), used_) == 0;
+        std::unique_ptr<char[]> held = std::make_unique_for_overwrite<char[]>(used_ + 1);
+        size_t got = 0;
+        // One byte more than expected is asked for, so that a file that grew since the size
+        // was taken does not pass as equal.
+        while (got <= used_) {
+            const std::int64_t n = existing.read(held.get() + got, used_ + 1 - got);
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
         }
-        ::close(fd);
-        return same;
+        return got == used_ && std::memcmp(held.get(), buffer_.get(), used_) == 0;
     }
 
     // Empties the buffer into the file; false when the file does not take it all.
     bool flush()
     {
-        size_t done = 0;
-        while (done < used_) {
-            const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                noteFailure();
-                return false;
-            }
-            done += static_cast<size_t>(n);
+        if (!staged_.file().writeAll(buffer_.get(), used_)) {
+            noteFailure();
+            return false;
         }
         used_ = 0;
         flushed_ = true;
         return true;
     }
 
-    // Keeps whether the system call that just failed found no room.
+    // Keeps whether the file operation that just failed found no room.
     void noteFailure()
     {
-        if (errno == ENOSPC || errno == EDQUOT)
+        if (platform::lastFailureWasNoSpace())
             outOfSpace_ = true;
     }
 
-    QByteArray destination_;
-    QByteArray folder_;
+    QString destination_;
     StagedFile staged_;
-    int fd_ = -1;  // staged_'s descriptor while this object writes it
     std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     size_t used_ = 0;
     bool flushed_ = false;  // part of the body has gone to the file: the buffer no longer holds all of it

@@ -61,11 +61,19 @@ QString foldedName(QStringView name)
     return folded;
 }
 
-// The value of a key line: the text after its "=", without surrounding blanks and one pair of
-// matching quotes, cut to the longest value returned.
+// A name or value as the platform's profile functions hand it on: a C string, so it ends at
+// its first NUL. The cut comes after the blanks are trimmed, so that blanks before a NUL stay.
+QStringView upToNul(QStringView text)
+{
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    return nul >= 0 ? text.first(nul) : text;
+}
+
+// The value of a key line: the text after its "=", without surrounding blanks, up to a NUL,
+// without one pair of matching quotes, cut to the longest value returned.
 QStringView valueOf(QStringView afterEquals)
 {
-    QStringView value = trimBlanks(afterEquals);
+    QStringView value = upToNul(trimBlanks(afterEquals));
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
         value = value.sliced(1, value.size() - 2);
     if (value.size() <= kMaxIniValueLength)
@@ -84,13 +92,9 @@ qsizetype ReadIniLine(QStringView text, qsizetype start, IniLine& line)
     const char16_t* chars = text.utf16();
     const qsizetype size = text.size();
     qsizetype end = start;
-    qsizetype nul = -1;
-    while (end < size && chars[end] != u'\n' && chars[end] != u'\r') {
-        if (chars[end] == u'\0' && nul < 0)
-            nul = end;
+    while (end < size && chars[end] != u'\n' && chars[end] != u'\r')
         ++end;
-    }
-    const QStringView content = trimBlanks(text.sliced(start, (nul >= 0 ? nul : end) - start));
+    const QStringView content = trimBlanks(text.sliced(start, end - start));
     const qsizetype next = end + (end + 1 < size && chars[end] == u'\r' && chars[end + 1] == u'\n' ? 2 : 1);
 
     line = IniLine{};
@@ -100,7 +104,7 @@ qsizetype ReadIniLine(QStringView text, qsizetype start, IniLine& line)
         const qsizetype close = content.lastIndexOf(u']');
         if (close > 0) {
             line.kind = IniLine::Header;
-            line.name = trimBlanks(content.sliced(1, close - 1));
+            line.name = upToNul(trimBlanks(content.sliced(1, close - 1)));
             return next;
         }
         // Without a "]" the line is no header: it is read as any other line.
@@ -112,7 +116,7 @@ qsizetype ReadIniLine(QStringView text, qsizetype start, IniLine& line)
         return next;
     }
     line.kind = IniLine::Entry;
-    line.name = trimBlanks(content.first(equals));
+    line.name = upToNul(trimBlanks(content.first(equals)));
     line.value = valueOf(content.sliced(equals + 1));
     return next;
 }
@@ -127,7 +131,9 @@ IniIndex::IniIndex(QStringView text)
         start = ReadIniLine(text, start, line);
         if (line.kind == IniLine::Header) {
             section = ++sectionCount;
-            sections_.push_back({appendFolded(line.name), section});
+            // A header without a name opens a section that no name finds.
+            if (!line.name.isEmpty())
+                sections_.push_back({appendFolded(line.name), section});
         } else if (line.kind == IniLine::Entry) {
             entries_.push_back({section, appendFolded(line.name), append(line.value)});
         }
@@ -152,8 +158,7 @@ IniIndex::Span IniIndex::appendFolded(QStringView text)
 // Sorts sections and keys for the binary searches and keeps the first of each name.
 void IniIndex::finish(std::uint32_t sectionCount)
 {
-    // The lines before the first header make a section only when they hold a key, so that a
-    // leading "[]" opens the section with the empty name rather than a repeat of it.
+    // The lines before the first header are the section with the empty name.
     if (std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.section == 0; }))
         sections_.push_back({Span{}, 0});
 

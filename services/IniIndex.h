@@ -1,14 +1,16 @@
 #pragma once
 // The values of a configuration file, indexed once so that each look-up is a pair of binary
 // searches. The layout is the platform's private-profile one:
-// - a line ends at CR LF, at LF or at a lone CR; a NUL ends the text of its line;
+// - a line ends at CR LF, at LF or at a lone CR;
 // - blanks (space, tab, CR, LF, VT, FF and 0x1A) around names and values do not count;
 // - a line starting with "[" and holding a "]" opens the section named by the text between
 //   the "[" and the line's last "]"; text after that "]" is ignored;
-// - lines before the first section header belong to the section whose name is empty, as do
-//   the lines after "[]";
+// - lines before the first section header belong to the section whose name is empty; a header
+//   without a name ("[]") opens a section that no name finds;
 // - any other line with an "=" gives the key before its first "=" the value after it; one
 //   pair of matching quotes (" or ') around the whole value is removed;
+// - a name or value ends at its first NUL, after its blanks are trimmed and before the quotes
+//   are looked at (the platform hands them on as C strings); the line goes on after the NUL;
 // - names match without regard to case; only the first section of a name counts, and in it
 //   only the first line of a key;
 // - a value longer than kMaxIniValueLength characters is cut to that length, one shorter

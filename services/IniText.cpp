@@ -18,13 +18,78 @@ constexpr std::array<char16_t, 32> kWindows1252High = {
 QString fromUtf16(QByteArrayView bytes, bool bigEndian)
 {
     const qsizetype units = bytes.size() / 2;
-    QString text(units, Qt::Uninitialized);
+    const bool oddByte = bytes.size() % 2 != 0;
+    QString text(units + (oddByte ? 1 : 0), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     for (qsizetype i = 0; i < units; ++i) {
         const unsigned first = in[2 * i];
         const unsigned second = in[2 * i + 1];
         out[i] = static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    }
+    // A lone last byte is the character of its own number, in either byte order.
+    if (oddByte)
+        out[units] = in[bytes.size() - 1];
+    return text;
+}
+
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// UTF-8 as the platform's conversion reads it, with U+FFFD for what is not UTF-8: one for a
+// byte that cannot start a character, one for a lead byte with its second byte when that byte
+// is a continuation byte out of the lead's range (overlong forms, surrogates, beyond U+10FFFF),
+// and one for the bytes of a sequence that ends too early.
+QString fromUtf8WithReplacement(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
+    constexpr char16_t kReplacement = 0xFFFD;
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char lead = in[i];
+        if (lead < 0x80) {
+            text += QChar(char16_t(lead));
+            ++i;
+            continue;
+        }
+        const int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4                ? 4
+                                                                         : 0;
+        if (length == 0 || i + 1 >= size || !isContinuation(in[i + 1])) {
+            text += QChar(kReplacement);
+            ++i;
+            continue;
+        }
+        const unsigned char second = in[i + 1];
+        const bool secondInRange = lead == 0xE0   ? second >= 0xA0
+                                   : lead == 0xED ? second <= 0x9F
+                                   : lead == 0xF0 ? second >= 0x90
+                                   : lead == 0xF4 ? second <= 0x8F
+                                                  : true;
+        if (!secondInRange) {
+            text += QChar(kReplacement);
+            i += 2;
+            continue;
+        }
+        char32_t code = lead & (0xFF >> (length + 1));
+        qsizetype read = 1;
+        while (read < length && i + read < size && isContinuation(in[i + read]))
+            code = (code << 6) | (in[i + read++] & 0x3F);
+        i += read;
+        if (read < length) {
+            text += QChar(kReplacement);
+            continue;
+        }
+        if (QChar::requiresSurrogates(code)) {
+            text += QChar(QChar::highSurrogate(code));
+            text += QChar(QChar::lowSurrogate(code));
+        } else {
+            text += QChar(char16_t(code));
+        }
     }
     return text;
 }
@@ -67,8 +132,11 @@ QString decodeIniText(QByteArrayView bytes, bool cut)
         return fromUtf16(bytes.sliced(2), false);
     if (bytes.startsWith("\xFE\xFF"))
         return fromUtf16(bytes.sliced(2), true);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    // With its mark the file is UTF-8 whatever it holds; what is not UTF-8 reads as U+FFFD.
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
         bytes = bytes.sliced(3);
+        return fromUtf8WithReplacement(cut ? withoutSplitTail(bytes) : bytes);
+    }
 
     // A further byte-order mark is text like any other character.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);

@@ -13,8 +13,9 @@ inline constexpr qint64 kMaxIniBytes = 4 * 1024 * 1024;
 
 // The file's text:
 // - a UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian) makes it UTF-16; a lone
-//   last byte is dropped, unpaired surrogates are kept as they are;
-// - otherwise, without the UTF-8 mark if there is one, valid UTF-8 is read as UTF-8;
+//   last byte is the character of its own number, unpaired surrogates are kept as they are;
+// - the UTF-8 mark (EF BB BF) makes it UTF-8, with U+FFFD for what is not UTF-8;
+// - otherwise valid UTF-8 is read as UTF-8 (the one liberty);
 // - anything else is Windows code page 1252, byte by byte.
 // `cut` says the bytes are the start of a longer file: a multi-byte UTF-8 character that the
 // cut split at the very end does not turn the whole text into code page 1252.

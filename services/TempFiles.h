@@ -3,6 +3,8 @@
 // their destination under names of our own ("." + "velmar-dl-" + random), so that they can never
 // collide with a file the configuration names and can be recognised after a killed run.
 
+#include "platform/FileIo.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -15,9 +17,9 @@ inline constexpr char kTemporaryPrefix[] = ".velmar-dl-";
 // path; "" when it cannot be made.
 QString CreateTemporaryBeside(const QString& destination);
 
-// The same, handing over the file open for writing (close-on-exec) and locked for as long as it
-// stays open: the descriptor, or -1 when the file cannot be made. *path receives its path.
-int OpenTemporaryBeside(const QString& destination, QString* path);
+// The same, handing over the file open for writing and locked for as long as it stays open
+// (not open when the file cannot be made). *path receives its path.
+platform::OpenFile OpenTemporaryBeside(const QString& destination, QString* path);
 
 // A temporary file of ours beside a destination, open for writing and locked for as long as the
 // object lives, so that no other instance takes it for a leftover of a killed run while it is
@@ -33,18 +35,20 @@ public:
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
-    int descriptor() const { return fd_; }
+    bool isOpen() const { return file_.isOpen(); }
+    platform::OpenFile& file() { return file_; }
+    const platform::OpenFile& file() const { return file_; }
     const QString& path() const { return path_; }
 
-    // Moves the file over destination while the lock is still held, then closes it; false (and
-    // the file kept) when the rename fails.
-    bool renameTo(const QString& destination);
+    // Moves the file over destination while the lock is still held, then closes it; with
+    // durable the move has reached the disk when this returns. False (and the file kept) when
+    // the move fails.
+    bool renameTo(const QString& destination, bool durable = false);
     // Closes and removes the file now.
     void discard();
 
 private:
-    int fd_ = -1;
+    platform::OpenFile file_;
     QString path_;
 };
 

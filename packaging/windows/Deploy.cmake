@@ -4,6 +4,7 @@
 # UNINSTALL_LIST, the installer's list of what the uninstaller removes (and nothing else).
 #   cmake -DEXE=... -DPLUGIN_DIR=... -DPLUGINS="platforms/qwindows.dll;..." -DDLL_DIRS="a;b"
 #         -DOBJDUMP=... -DSTAGE=... -DUNINSTALL_LIST=... -P Deploy.cmake
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${STAGE}")
 file(MAKE_DIRECTORY "${STAGE}")
 file(COPY "${EXE}" DESTINATION "${STAGE}")

@@ -14,20 +14,15 @@ set(velmar_uninstall_list ${CMAKE_BINARY_DIR}/installer/uninstall-files.nsh)
 # of its designs and icon.
 set(velmar_qt_plugins platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qjpeg.dll imageformats/qico.dll)
 
-# sign(<file>): the commands that sign a file in place when a certificate is configured.
+# The commands that sign a file in place when a certificate is configured.
 function(velmar_sign_commands out file)
   set(commands)
   if(VELMAR_SIGN_CERTIFICATE AND VELMAR_SIGN_KEY)
     find_program(VELMAR_OSSLSIGNCODE osslsigncode REQUIRED)
-    set(timestamp)
-    if(VELMAR_SIGN_TIMESTAMP_URL)
-      set(timestamp -ts ${VELMAR_SIGN_TIMESTAMP_URL})
-    endif()
     list(APPEND commands
-      COMMAND ${CMAKE_COMMAND} -E rm -f ${file}.signed
-      COMMAND ${VELMAR_OSSLSIGNCODE} sign -certs ${VELMAR_SIGN_CERTIFICATE} -key ${VELMAR_SIGN_KEY}
-              -n "Velmar Assistenza" -h sha256 ${timestamp} -in ${file} -out ${file}.signed
-      COMMAND ${CMAKE_COMMAND} -E rename ${file}.signed ${file})
+      COMMAND ${CMAKE_COMMAND} -DOSSLSIGNCODE=${VELMAR_OSSLSIGNCODE} -DCERTIFICATE=${VELMAR_SIGN_CERTIFICATE}
+              -DKEY=${VELMAR_SIGN_KEY} -DTIMESTAMP_URL=${VELMAR_SIGN_TIMESTAMP_URL} -DFILE=${file}
+              -P ${CMAKE_SOURCE_DIR}/packaging/windows/Sign.cmake)
   endif()
   set(${out} ${commands} PARENT_SCOPE)
 endfunction()
@@ -45,7 +40,7 @@ add_custom_command(OUTPUT ${VELMAR_INSTALLER}
           -DUNINSTALL_LIST=${velmar_uninstall_list} ${CMAKE_SOURCE_DIR}/packaging/windows/VelmarAssistenza.nsi
   ${velmar_sign_setup}
   DEPENDS VelmarAssistenza4 ${CMAKE_SOURCE_DIR}/packaging/windows/VelmarAssistenza.nsi
-          ${CMAKE_SOURCE_DIR}/packaging/windows/Deploy.cmake
+          ${CMAKE_SOURCE_DIR}/packaging/windows/Deploy.cmake ${CMAKE_SOURCE_DIR}/packaging/windows/Sign.cmake
   COMMENT "Windows installer ${VELMAR_INSTALLER}"
   VERBATIM)
 add_custom_target(installer ALL DEPENDS ${VELMAR_INSTALLER})

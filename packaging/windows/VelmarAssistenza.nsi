@@ -6,6 +6,8 @@
 ;   ICON      the program's icon
 ;   UNINSTALL_LIST  the Delete and RMDir lines of exactly the files in STAGE
 Unicode true
+; A 64-bit installer for a 64-bit program: it runs wherever the program does.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 

@@ -6,102 +6,63 @@
 namespace raster::detail {
 
 namespace {
-// Radii up to this are traced step by step; the decision values then stay well inside 64 bits
-// (below 2^60). Anything larger is far beyond any screen and is worked out row by row.
-constexpr std::int64_t kTraceLimit = (1 << 14) - 1;
+
+using Wide = unsigned __int128;
+
+// Up to this width and height the products below stay within 128 bits.
+constexpr std::int64_t kExactLimit = std::int64_t(1) << 30;
+
+// The largest m with m * m <= n.
+std::uint64_t squareRootFloor(Wide n)
+{
+    auto m = static_cast<std::uint64_t>(std::sqrt(static_cast<long double>(n)));
+    while (Wide(m) * m > n)
+        --m;
+    while (Wide(m + 1) * (m + 1) <= n)
+        ++m;
+    return m;
+}
+
 }  // namespace
 
-MidpointEllipse::MidpointEllipse(const Rect& pixels)
+PixelEllipse::PixelEllipse(const Rect& pixels)
 {
+    left_ = pixels.left;
     top_ = pixels.top;
-    bottom_ = pixels.bottom;
-    const std::int64_t width = std::int64_t{pixels.right} - pixels.left;
-    const std::int64_t height = std::int64_t{pixels.bottom} - pixels.top;
-    if (width <= 0 || height <= 0) {
-        bottom_ = top_;  // no rows
-        return;
-    }
-    rx_ = (width - 1) / 2;
-    ry_ = (height - 1) / 2;
-    centreLeft_ = pixels.left + rx_;
-    centreRight_ = std::int64_t{pixels.right} - 1 - rx_;
-    centreTop_ = pixels.top + ry_;
-    centreBottom_ = std::int64_t{pixels.bottom} - 1 - ry_;
-    if (rx_ > kTraceLimit || ry_ > kTraceLimit)
-        return;
-
-    halfWidths_.assign(std::size_t(ry_ + 1), 0);
-    const std::int64_t a = rx_, b = ry_;
-    if (b == 0) {
-        halfWidths_[0] = std::int32_t(a);  // a single row: the curve is the row itself
-        return;
-    }
-    const std::int64_t a2 = a * a, b2 = b * b;
-    // The curve's pixel in row y lies x columns out; a row's half-width is its outermost curve pixel.
-    auto plot = [&](std::int64_t x, std::int64_t y) {
-        halfWidths_[std::size_t(y)] = std::max(halfWidths_[std::size_t(y)], std::int32_t(std::min(x, a)));
-    };
-    // The quadrant from the top (0, b) clockwise to (a, 0). Decision values are four times the
-    // ellipse function b²x² + a²y² - a²b² at the midpoint between the two candidate pixels.
-    std::int64_t x = 0, y = b;
-    plot(x, y);
-    // While the curve at the next midpoint is flatter than 45 degrees: a step right each time, and
-    // down too when that midpoint lies on or outside the curve.
-    std::int64_t d = 4 * b2 - 4 * a2 * b + a2;
-    while (a2 * (2 * y - 1) > 2 * b2 * (x + 1)) {
-        if (d < 0) {
-            d += 4 * b2 * (2 * x + 3);
-        } else {
-            d += 4 * (b2 * (2 * x + 3) + a2 * (2 - 2 * y));
-            --y;
-        }
-        ++x;
-        plot(x, y);
-    }
-    // Where it is steeper: a step down each time, and right too when the midpoint beside lies
-    // inside the curve.
-    d = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
-    while (y > 0) {
-        if (d < 0) {
-            d += 4 * (b2 * (2 * x + 2) + a2 * (3 - 2 * y));
-            ++x;
-        } else {
-            d += 4 * a2 * (3 - 2 * y);
-        }
-        --y;
-        plot(x, y);
-    }
-    // The quadrant ends at (a, 0), on the curve itself; a flat ellipse reaches the middle row
-    // before its last columns, which belong to that row.
-    halfWidths_[0] = std::int32_t(a);
+    width_ = std::max<std::int64_t>(0, std::int64_t{pixels.right} - pixels.left);
+    height_ = std::max<std::int64_t>(0, std::int64_t{pixels.bottom} - pixels.top);
+    if (width_ == 0 || height_ == 0)
+        width_ = height_ = 0;
 }
 
-std::int64_t MidpointEllipse::halfWidth(std::int64_t j) const
-{
-    if (!halfWidths_.empty())
-        return halfWidths_[std::size_t(j)];
-    // Worked out from the curve x(y): where it is steep, the pixel nearest to it in this row;
-    // where it is flat, the last column whose curve height still rounds to this row.
-    if (ry_ == 0)
-        return rx_;
-    auto curveX = [&](double y) {
-        const double t = y / double(ry_);
-        return double(rx_) * std::sqrt(std::max(0.0, 1.0 - t * t));
-    };
-    const auto steep = std::int64_t(std::floor(curveX(double(j)) + 0.5));
-    const auto flat = j > 0 ? std::int64_t(std::ceil(curveX(double(j) - 0.5))) - 1 : rx_;
-    return std::min(rx_, std::max(steep, flat));
-}
-
-void MidpointEllipse::row(std::int64_t y, int& x0, int& x1) const
+void PixelEllipse::row(std::int64_t y, int& x0, int& x1) const
 {
     x0 = x1 = 0;
-    if (y < top_ || y >= bottom_)
+    const std::int64_t j = y - top_;
+    if (j < 0 || j >= height_)
         return;
-    const std::int64_t j = y <= centreTop_ ? centreTop_ - y : (y >= centreBottom_ ? y - centreBottom_ : 0);
-    const std::int64_t half = halfWidth(j);
-    x0 = int(centreLeft_ - half);
-    x1 = int(centreRight_ + half + 1);
+    // In half-pixel units from the block's centre, the ellipse is (X / W)² + (Y / H)² <= 1 with
+    // W and H the block's width and height; pixel i's centre lies at X = 2i + 1 - W, and row
+    // j's at Y = 2j + 1 - H.
+    const std::int64_t w = width_, h = height_;
+    const std::int64_t offsetY = 2 * j + 1 - h;
+    // The row's pixels have |X| <= m, where m² H² <= W² (H² - Y²): exact for any block that
+    // fits a screen many times over, within a pixel for the wildest coordinates.
+    std::int64_t m = 0;
+    if (w <= kExactLimit && h <= kExactLimit) {
+        const Wide bound = Wide(w) * Wide(w) * Wide(h * h - offsetY * offsetY) / (Wide(h) * Wide(h));
+        m = std::int64_t(squareRootFloor(bound));
+    } else {
+        const long double t = static_cast<long double>(offsetY) / static_cast<long double>(h);
+        m = std::int64_t(std::floor(static_cast<long double>(w) * std::sqrt(std::max(0.0L, 1.0L - t * t))));
+    }
+    // X runs over the numbers of the same parity as W - 1.
+    if (((m - (w - 1)) & 1) != 0)
+        --m;
+    if (m < 0)
+        return;
+    x0 = int(left_ + (w - 1 - m) / 2);
+    x1 = int(left_ + (w - 1 + m) / 2 + 1);
 }
 
 }  // namespace raster::detail

@@ -167,11 +167,21 @@ void fillRect(Surface& surface, const Rect& rect, const Brush& brush)
 void rectangle(Surface& surface, int left, int top, int right, int bottom)
 {
     const Rect r = Rect{left, top, right, bottom}.normalized();
-    // A rectangle one pixel wide or high draws nothing at all, outline or fill.
-    if (r.width() < 2 || r.height() < 2)
-        return;
     const Pen& pen = surface.pen();
     const Brush& brush = surface.brush();
+    // A rectangle one pixel wide or high is all outline: one line of the pen, ends included;
+    // a single pixel draws nothing.
+    if (r.width() < 2 || r.height() < 2) {
+        if (r.isEmpty() || (r.width() == 1 && r.height() == 1) || pen.style == PenStyle::Null)
+            return;
+        if (std::max(1, pen.width) > 1 || dashPatternOf(pen.style) == nullptr) {
+            fillWord(surface, r, deviceWord(surface, pen.colour));
+            return;
+        }
+        const Point ends[2] = {{r.left, r.top}, {r.right - (r.width() == 1 ? 1 : 0), r.bottom - (r.height() == 1 ? 1 : 0)}};
+        polyline(surface, ends);
+        return;
+    }
     if (pen.style == PenStyle::Null) {
         fillRect(surface, {r.left, r.top, r.right - 1, r.bottom - 1}, brush);
         return;
@@ -226,7 +236,7 @@ void arc(Surface& surface, int left, int top, int right, int bottom, int xStart,
     if (sweep < 0)
         sweep += 2 * std::numbers::pi;
     const Pixels px(surface.bitmap());
-    const MidpointEllipse ellipse(box);
+    const PixelEllipse ellipse(box);
     const bool walkWhole = std::int64_t{box.right} - box.left <= kWholeOutlineLimit &&
                            std::int64_t{box.bottom} - box.top <= kWholeOutlineLimit;
     const int yFrom = walkWhole ? box.top : std::max(box.top, 0);
@@ -296,20 +306,22 @@ void drawFocusRect(Surface& surface, const Rect& rect)
     if (r.isEmpty())
         return;
     const Pixels px(surface.bitmap());
+    // The dots lie an even number of steps from the top-right corner.
     auto invert = [&](int x, int y) {
-        if (((x + y) & 1) != 0 && visible(surface, px, x, y))
+        if (((x - (r.right - 1) + y - r.top) & 1) == 0 && visible(surface, px, x, y))
             px.row(y)[x] ^= 0x00FFFFFFu;
     };
-    for (int x = r.left; x < r.right; ++x) {
+    // Four sides, clockwise from the top-left corner, each without its last pixel: every pixel
+    // of the outline once. Where two sides fall on the same pixels (a rectangle one pixel wide
+    // or high) the second inversion undoes the first, and only the ends stay dotted.
+    for (int x = r.left; x < r.right - 1; ++x)
         invert(x, r.top);
-        if (r.bottom - 1 > r.top)
-            invert(x, r.bottom - 1);
-    }
-    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+    for (int y = r.top; y < r.bottom - 1; ++y)
+        invert(r.right - 1, y);
+    for (int x = r.right - 1; x > r.left; --x)
+        invert(x, r.bottom - 1);
+    for (int y = r.bottom - 1; y > r.top; --y)
         invert(r.left, y);
-        if (r.right - 1 > r.left)
-            invert(r.right - 1, y);
-    }
 }
 
 }  // namespace raster

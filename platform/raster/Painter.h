@@ -27,7 +27,7 @@ void lineTo(Surface& surface, Point to);  // from the current position, which th
 // the rectangle and the right and bottom edges are exclusive: (0, 0, 4, 3) paints x 0..3, y 0..2.
 // Corners in the wrong order are normalised. With a null pen the fill also stops one pixel
 // short of the right and bottom edges, as the platform does. A rectangle one pixel wide or one
-// pixel high draws nothing, whatever the pen and brush.
+// pixel high is a line of the pen (nothing with a null pen); a single pixel draws nothing.
 void rectangle(Surface& surface, int left, int top, int right, int bottom);
 inline void rectangle(Surface& surface, const Rect& r) { rectangle(surface, r.left, r.top, r.right, r.bottom); }
 
@@ -48,9 +48,9 @@ void fillRegion(Surface& surface, const Region& region, const Brush& brush);
 void frameRegion(Surface& surface, const Region& region, const Brush& brush, int width, int height);
 
 // The dotted focus rectangle: every other pixel of the one-pixel outline of `rect` (right/bottom
-// exclusive) is inverted, those with x + y odd in the surface's coordinates, so the dots keep
-// their places whatever the rectangle: (2, 2, 22, 12) starts its top edge at (3, 2) and its left
-// edge at (2, 3). Drawing it twice restores the pixels.
+// exclusive) is inverted, starting from its top-right corner: (2, 2, 22, 12) starts its top
+// edge at (3, 2) and its left edge at (2, 3), (2, 2, 7, 7) at (2, 2) and (2, 2). A rectangle one
+// pixel wide or high keeps only the dots at its two ends. Drawing it twice restores the pixels.
 void drawFocusRect(Surface& surface, const Rect& rect);
 
 }  // namespace raster

@@ -128,11 +128,12 @@ Region Region::fromEllipse(const Rect& box)
     const Rect pixels{r.left, r.top, r.right - 1, r.bottom - 1};
     if (pixels.isEmpty())
         return b.take();
-    const detail::MidpointEllipse ellipse(pixels);
+    const detail::PixelEllipse ellipse(pixels);
     for (int y = std::max(pixels.top, -kRowLimit); y < std::min(pixels.bottom, kRowLimit); ++y) {
         int x0 = 0, x1 = 0;
         ellipse.row(y, x0, x1);
-        b.append(y, y + 1, {{x0, x1}});
+        if (x1 > x0)   // the end rows of a very narrow ellipse may hold no pixel centre
+            b.append(y, y + 1, {{x0, x1}});
     }
     return b.take();
 }

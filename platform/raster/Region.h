@@ -36,8 +36,9 @@ public:
     static Region fromRect(const Rect& rect);
     static Region fromRect(int left, int top, int right, int bottom) { return fromRect(Rect{left, top, right, bottom}); }
     // Ellipses and polygons are built row by row and keep only the rows within 65536 of the origin.
-    // The elliptic region of the box: the integer (midpoint) ellipse filling x left..right-2 and
-    // y top..bottom-2, one pixel short of the box on the right and at the bottom. (0, 0, 7, 5)
+    // The elliptic region of the box: the pixels whose centres lie in the ellipse inscribed in
+    // x left..right-2 and y top..bottom-2, one pixel short of the box on the right and at the
+    // bottom. (0, 0, 7, 5)
     // gives the rows x 1..4, 0..5, 0..5, 1..4 at y 0..3.
     static Region fromEllipse(const Rect& box);
     // A closed polygon; a pixel is inside when its centre is (winding: non-zero winding number,

@@ -1,5 +1,6 @@
 // The pair on disk: what readers get, and when a downloaded pair replaces the local one.
 
+#include "support/FileFacts.h"
 #include "Signer.h"
 
 #include "services/Authenticity.h"
@@ -14,7 +15,6 @@
 
 #include <functional>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -137,10 +137,7 @@ TEST_F(Pair, TheSamePairAgainLeavesTheLocalFilesInPlace)
 {
     const QByteArray data = configuration("7");
     writeLocal(data);
-    const auto inode = [](const QString& path) {
-        struct stat info {};
-        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t{0};
-    };
+    const auto inode = [](const QString& path) { return testsupport::fileIdentity(path); };
     const auto iniId = inode(ini()), sigId = inode(sig());
 
     writeDownloaded(data, signer.signatureFile(data));

@@ -312,19 +312,20 @@ TEST_F(StyleTest, FocusOutlineGoesAroundThePictureWhenThereIsNoCaption)
 
 TEST_F(StyleTest, FocusInsideTheEdgeIsDottedOrASolidOutlineThatIncludesItsFarEdges)
 {
-    // Thin edge: the focus sits at (4, 4, 85, 37). Dotted, it inverts the outline pixels whose
-    // x + y is odd (right and bottom exclusive); solid (a latched button), it is drawn black
-    // through (85, 37).
+    // Thin edge: the focus sits at (4, 4, 85, 37). Dotted, it inverts every other outline pixel
+    // from its top-right corner (84, 4) on, here those whose x + y is even (right and bottom
+    // exclusive); solid (a latched button), it is drawn black through (85, 37).
     setUpStyle(StyleThinEdge);
     Probe::stateFlags(button) |= StateDefaultLook;
     Probe::drawButton(button);
     const RgbValue inverted = kGreen ^ 0xFFFFFF;
-    EXPECT_EQ(at(4, 4), kGreen);
-    EXPECT_EQ(at(5, 4), inverted);
-    EXPECT_EQ(at(4, 5), inverted);
-    EXPECT_EQ(at(84, 36), kGreen);
-    EXPECT_EQ(at(83, 36), inverted);
-    EXPECT_EQ(at(84, 5), inverted);
+    EXPECT_EQ(at(4, 4), inverted);
+    EXPECT_EQ(at(5, 4), kGreen);
+    EXPECT_EQ(at(4, 5), kGreen);
+    EXPECT_EQ(at(84, 4), inverted);
+    EXPECT_EQ(at(84, 36), inverted);
+    EXPECT_EQ(at(83, 36), kGreen);
+    EXPECT_EQ(at(84, 5), kGreen);
     EXPECT_EQ(at(85, 5), kGreen);
     EXPECT_EQ(at(6, 37), kGreen);
 

@@ -190,8 +190,8 @@ TEST(ShapesTest, OvalRegionsNestAndTheRingIsPaintedAtBuildUnlessFlat)
 
 TEST(ShapesTest, OvalWindowShapeAndClipAreTheIntegerEllipse)
 {
-    // A 12 x 8 oval: the window region is the midpoint ellipse of radii 5 and 3 around (5, 3),
-    // x 0..10 and y 0..6; the outer clip that of radii 4 and 2, one pixel in all round.
+    // A 12 x 8 oval: the window region is the pixels of x 0..10, y 0..6 whose centres lie in the
+    // ellipse inscribed there; the outer clip the same one pixel in all round, x 1..9, y 1..5.
     uxButtons_H b;
     b.resize(12, 8);
     b.setButtonShape(ShapeOvalOutlined);
@@ -206,7 +206,7 @@ TEST(ShapesTest, OvalWindowShapeAndClipAreTheIntegerEllipse)
     };
     EXPECT_EQ(Probe::windowRegion(b), rows(0, {{3, 7}, {1, 9}, {0, 10}, {0, 10}, {0, 10}, {1, 9}, {3, 7}}));
     ASSERT_NE(Probe::outerRegion(b), nullptr);
-    EXPECT_EQ(*Probe::outerRegion(b), rows(1, {{3, 7}, {2, 8}, {1, 9}, {2, 8}, {3, 7}}));
+    EXPECT_EQ(*Probe::outerRegion(b), rows(1, {{3, 7}, {1, 9}, {1, 9}, {1, 9}, {3, 7}}));
 }
 
 // ---------------------------------------------------------------- picture-cut shapes

@@ -124,17 +124,18 @@ TEST_F(FacesTest, ClassicFocusOutlineColourFollowsLatchAndShape)
     EXPECT_EQ(at(44, 4), ShiftColor(face(*this), -48));
 }
 
-TEST_F(FacesTest, ClassicFocusDotsSitOnTheOddPixels)
+TEST_F(FacesTest, ClassicFocusDotsStartAtTheTopRightCorner)
 {
-    // The dotted focus rectangle (4, 4, 85, 37) inverts the outline pixels whose x + y is odd:
-    // its top edge starts at (5, 4), its left edge at (4, 5); nothing else on or in it changes.
+    // The dotted focus rectangle (4, 4, 85, 37) inverts every other outline pixel counted from
+    // its top-right corner (84, 4), here those whose x + y is even: its top and left edges start
+    // at (4, 4); nothing else on or in it changes.
     setUpStyle(StyleClassic);
     redraw(StateDefaultLook);
     const RgbValue dot = face(*this) ^ 0xFFFFFF;
     for (int y = 4; y < 37; ++y)
         for (int x = 4; x < 85; ++x) {
             const bool outline = x == 4 || x == 84 || y == 4 || y == 36;
-            EXPECT_EQ(at(x, y), outline && (x + y) % 2 == 1 ? dot : face(*this)) << x << "," << y;
+            EXPECT_EQ(at(x, y), outline && (x + y) % 2 == 0 ? dot : face(*this)) << x << "," << y;
         }
 }
 

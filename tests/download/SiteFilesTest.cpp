@@ -4,13 +4,13 @@
 #include "services/Download.h"
 #include "services/SiteUrl.h"
 #include "services/TempFiles.h"
+#include "support/FileFacts.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 using downloadtest::bytes;
 using downloadtest::DownloadTest;
@@ -70,17 +70,13 @@ TEST_F(DownloadTest, NamesWithAnyCharacterReachExactlyTheirFile)
     }
 }
 
-mode_t modeOf(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
-}
+unsigned modeOf(const QString& path) { return testsupport::fileMode(path); }
 
 TEST_F(DownloadTest, TheBodyIsWrittenToAnOwnerOnlyFileOfOurOwnName)
 {
     server.setFile("tool.exe", bytes(10000));
     QStringList seen;
-    mode_t mode = 0;
+    unsigned mode = 0;
     sink.onCaption = [&] {
         if (!seen.isEmpty())
             return;
@@ -119,15 +115,13 @@ TEST(TempFiles, StaleOnesAreRemovedAndNothingElse)
     ASSERT_TRUE(writeFile(data.file("tool.exe"), "tool"));
     ASSERT_TRUE(writeFile(data.file("velmar-dl-not-ours"), "x"));
     ASSERT_TRUE(writeFile(outside.file("precious"), "keep"));
-    ASSERT_EQ(::symlink(QFile::encodeName(outside.file("precious")).constData(),
-                        QFile::encodeName(data.file(QString::fromStdString(prefix + "link"))).constData()),
-              0);
+    ASSERT_TRUE(testsupport::makeSymbolicLink(outside.file("precious"), data.file(QString::fromStdString(prefix + "link"))));
     ASSERT_TRUE(QDir(data.path()).mkdir(QString::fromStdString(prefix + "dir")));
     ASSERT_TRUE(writeFile(data.file(QString::fromStdString(prefix + "dir/" + prefix + "inner")), "nested"));
     // One that a transfer running meanwhile (another instance, say) holds open.
     QString inUse;
-    const int fd = services::OpenTemporaryBeside(data.file("tool.exe"), &inUse);
-    ASSERT_GE(fd, 0);
+    platform::OpenFile held = services::OpenTemporaryBeside(data.file("tool.exe"), &inUse);
+    ASSERT_TRUE(held.isOpen());
 
     services::RemoveStaleTemporaries(data.path());
 
@@ -138,7 +132,7 @@ TEST(TempFiles, StaleOnesAreRemovedAndNothingElse)
     EXPECT_EQ(readFile(outside.file("precious")), "keep");
     EXPECT_TRUE(QFile::exists(data.file(QString::fromStdString(prefix + "dir/" + prefix + "inner"))));
 
-    ::close(fd);
+    held.close();
     services::RemoveStaleTemporaries(data.path());
     EXPECT_FALSE(QFile::exists(inUse));
 }

@@ -48,8 +48,15 @@ struct Row {
     std::u16string expected;
 };
 
+// The value our reader finds in a file of these bytes. On Windows the launcher's ReadIni is the
+// platform's own reader (compared with ours in the platform-agreement test), so the rules are
+// checked on our reader of the same bytes there.
 QString readOne(const std::string& bytes, const std::u16string& section, const std::u16string& key)
 {
+#ifdef _WIN32
+    return services::ReadIniText(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
+                                 QString::fromStdU16String(section), QString::fromStdU16String(key));
+#else
     TempFolder folder;
     const QString path = folder.file("velmarassist.ini");
     if (!writeFile(path, bytes)) {
@@ -57,6 +64,7 @@ QString readOne(const std::string& bytes, const std::u16string& section, const s
         return {};
     }
     return launcher::ReadIni(path, QString::fromStdU16String(section), QString::fromStdU16String(key));
+#endif
 }
 
 void checkRows(const std::vector<Row>& rows)
@@ -205,7 +213,8 @@ TEST(ReadIni, FilesWithAUtf16MarkAreReadAsUtf16)
         {"big-endian", utf16(text, true), u"velmarassist", u"versione", u"4.0.0"},
         {"surrogate pair", utf16(u"[1]\nk=\U0001F600", false), u"1", u"k", u"\U0001F600"},
         {"lone surrogate kept", utf16(u"[1]\nk=a\xD800z", true), u"1", u"k", u"a\xD800z"},
-        {"odd last byte dropped", utf16(u"[1]\nk=ab", false) + "c", u"1", u"k", u"ab"},
+        {"lone last byte is the character of its number", utf16(u"[1]\nk=ab", false) + "c", u"1", u"k", u"abc"},
+        {"lone last byte, big-endian", utf16(u"[1]\nk=ab", true) + "\xE8", u"1", u"k", u"ab\u00E8"},
         {"no mark: bytes, NUL ends every line", utf16(text, false, false), u"1", u"nome", u""},
     });
 }
@@ -222,9 +231,28 @@ TEST(ReadIni, TextThatIsNotUtf8IsReadAsCodePage1252)
         {"overlong form", "[1]\nk=\xC0\xAF\n", u"1", u"k", u"\u00C0\u00AF"},
         {"encoded surrogate", "[1]\nk=\xED\xA0\x80\n", u"1", u"k", u"\u00ED\u00A0\u20AC"},
         {"sequence cut by the end of the file", "[1]\nk=\xC3", u"1", u"k", u"\u00C3"},
-        {"UTF-8 mark, then not UTF-8", "\xEF\xBB\xBF[1]\nk=\x80\n", u"1", u"k", u"\u20AC"},
         {"valid UTF-8, four bytes", "[1]\nk=\xF0\x9F\x98\x80\n", u"1", u"k", u"\U0001F600"},
         {"a second UTF-8 mark is text", "\xEF\xBB\xBF\xEF\xBB\xBF[1]\nk=x\n", u"1", u"k", u""},
+    });
+}
+
+TEST(ReadIni, AUtf8MarkMakesTheFileUtf8AndWhatIsNotUtf8ReadsAsReplacementCharacters)
+{
+    // One U+FFFD for a byte that starts no character, one for a lead byte with a second byte
+    // out of its range, one for a sequence that ends too early.
+    const std::string mark = "\xEF\xBB\xBF[1]\nk=";
+    checkRows({
+        {"a lone continuation byte", mark + "\x80\n", u"1", u"k", u"\uFFFD"},
+        {"a cut sequence amid valid text", mark + "a\xC3z\xC3\xA8\n", u"1", u"k", u"a\uFFFDz\u00E8"},
+        {"overlong", mark + "\xC0\xAF\n", u"1", u"k", u"\uFFFD\uFFFD"},
+        {"overlong, three bytes", mark + "\xE0\x80\x80z\n", u"1", u"k", u"\uFFFD\uFFFDz"},
+        {"encoded surrogate", mark + "\xED\xA0\x80z\n", u"1", u"k", u"\uFFFD\uFFFDz"},
+        {"beyond U+10FFFF", mark + "\xF4\x90\x80\x80z\n", u"1", u"k", u"\uFFFD\uFFFD\uFFFDz"},
+        {"no lead byte beyond F4", mark + "\xF5\x80\x80\x80z\n", u"1", u"k", u"\uFFFD\uFFFD\uFFFD\uFFFDz"},
+        {"a three-byte sequence ended by a letter", mark + "\xE2\x82z\n", u"1", u"k", u"\uFFFDz"},
+        {"a sequence cut by the end of the file", mark + "\xE2\x82", u"1", u"k", u"\uFFFD"},
+        {"four bytes", mark + "\xF0\x9F\x98\x80\n", u"1", u"k", u"\U0001F600"},
+        {"the last character of the planes", mark + "\xF4\x8F\xBF\xBF\n", u"1", u"k", u"\U0010FFFF"},
     });
 }
 
@@ -244,7 +272,7 @@ TEST(ReadIni, LinesEndAtCrLfLfAndLoneCr)
     });
 }
 
-TEST(ReadIni, Byte1AIsABlankAndNulEndsItsLine)
+TEST(ReadIni, Byte1AIsABlankAndNulEndsANameOrValueButNotItsLine)
 {
     checkRows({
         {"around the value", "[1]\nk=\x1A x\x1A\n", u"1", u"k", u"x"},
@@ -253,8 +281,15 @@ TEST(ReadIni, Byte1AIsABlankAndNulEndsItsLine)
         {"inside the value kept", "[1]\nk=a\x1A" "b\n", u"1", u"k", u"a\x1A" "b"},
         {"NUL ends the value", "[1]\nk=ab\0cd\n"s, u"1", u"k", u"ab"},
         {"NUL ends only its line", "[1]\nk=a\0\nj=b\n"s, u"1", u"j", u"b"},
-        {"NUL before the equals sign", "[1]\nk\0=x\n"s, u"1", u"k", u""},
-        {"NUL inside the header", "[1]\n[2\0]\nk=x\n"s, u"1", u"k", u"x"},
+        {"NUL before the equals sign", "[1]\nk\0=x\n"s, u"1", u"k", u"x"},
+        {"text between NUL and equals sign", "[1]\nk\0z=x\n"s, u"1", u"k", u"x"},
+        {"blanks before a NUL stay in the key", "[1]\nk \0=x\n"s, u"1", u"k", u""},
+        {"blanks before a NUL stay in the value", "[1]\nk= a \0b\n"s, u"1", u"k", u"a "},
+        {"quotes are looked at after the cut", "[1]\nk=\"a\0\"\n"s, u"1", u"k", u"\"a"},
+        {"an equals sign after a NUL", "[1]\nk=a\0j=b\n"s, u"1", u"j", u""},
+        {"NUL inside the header ends its name", "[1]\n[2\0]\nk=x\n"s, u"2", u"k", u"x"},
+        {"...and closes the section before", "[1]\n[2\0]\nk=x\n"s, u"1", u"k", u""},
+        {"text after the NUL in a header", "[1]\n[ 2\0x ]\nk=x\n"s, u"2", u"k", u"x"},
         {"NUL, UTF-16 file", utf16(u"[1]\nk=ab\0cd"s, false), u"1", u"k", u"ab"},
     });
 }
@@ -268,11 +303,15 @@ TEST(ReadIni, SectionNamesAndTheSectionWithTheEmptyName)
         {"no ] is no header", "[1]\n[2\nk=x\n", u"1", u"k", u"x"},
         {"no ] is an ordinary line", "[1]\n[2=x\n", u"1", u"[2", u"x"},
         {"lines before the first header", "k=x\n[1]\nk=y\n", u"", u"k", u"x"},
-        {"[] names the empty section", "; commento\n[]\nk=x\n", u"", u"k", u"x"},
-        {"[ ] too", "[ ]\nk=x\n", u"", u"k", u"x"},
-        {"first empty section counts", "k=x\n[]\nk=y\nj=z\n", u"", u"j", u""},
+        {"[] opens a section no name finds", "; commento\n[]\nk=x\n", u"", u"k", u""},
+        {"[ ] too", "[ ]\nk=x\n", u"", u"k", u""},
+        {"a name of a NUL too", "[\0a]\nk=x\n"s, u"", u"k", u""},
+        {"...nor the brackets", "[]\nk=x\n", u"[]", u"k", u""},
+        {"[] ends the section before", "[1]\n[]\nk=x\n", u"1", u"k", u""},
+        {"lines before the first header, then []", "k=x\n[]\nk=y\nj=z\n", u"", u"k", u"x"},
+        {"...and not those after it", "k=x\n[]\nk=y\nj=z\n", u"", u"j", u""},
         {"lines before the first header are not in it", "k=x\n[1]\n", u"1", u"k", u""},
-        {"[] after others", "[1]\nk=x\n[]\nk=y\n", u"", u"k", u"y"},
+        {"[] after others", "[1]\nk=x\n[]\nk=y\n", u"", u"k", u""},
         {"a repeated section is ignored", "[1]\n[1]\nk=x\n", u"1", u"k", u""},
         {"first line of a key", "[1]\nK=x\nk=y\n", u"1", u"k", u"x"},
     });

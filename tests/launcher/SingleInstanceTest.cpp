@@ -4,6 +4,7 @@
 
 #include "launcher/Form1.h"
 #include "platform/SingleInstance.h"
+#include "support/FileFacts.h"
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
 
@@ -16,11 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
+#include <cstdio>
 #include <memory>
 
 using testsupport::TempFolder;
@@ -105,16 +102,12 @@ TEST_F(SingleInstanceTest, LaterStartRaisesTheRunningWindowAndStaleSocketsAreTak
     for (const Left left : {Left::Nothing, Left::DeadSocket, Left::PlainFile}) {
         QFile::remove(serverName());
         if (left == Left::DeadSocket) {
-            // Bound and closed without removing its file, as a killed process leaves it.
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            const QByteArray path = QFile::encodeName(serverName());
-            ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
-            std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-            ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-            ::listen(fd, 1);
-            ::close(fd);
+            // Bound and closed without removing its file, as a killed process leaves it. (A
+            // named pipe goes with its process: nothing is left to take over there.)
+            if (!testsupport::leaveDeadLocalSocket(serverName())) {
+                std::printf("[ SKIPPED  ] a dead socket: local sockets leave no file here\n");
+                continue;
+            }
             ASSERT_TRUE(QFile::exists(serverName()));
         } else if (left == Left::PlainFile) {
             ASSERT_TRUE(testsupport::writeFile(serverName(), "stray"));

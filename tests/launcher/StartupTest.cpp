@@ -1,6 +1,7 @@
 // The main window's start-up sequence against real servers on 127.0.0.1: which site is
 // chosen, the data folder, the messages in order, the captions and the version check.
 
+#include "support/FileFacts.h"
 #include "controls/button/uxButtons_H.h"
 #include "dialogs/Form2.h"
 #include "dialogs/ModalDriver.h"
@@ -33,7 +34,6 @@
 #include <functional>
 #include <mutex>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -279,7 +279,6 @@ TEST_F(StartupTest, UnsetFolderVariableAfterBothSitesDown)
 // (not even a planted copy of the configured version).
 TEST_F(StartupTest, UnusableDataFolderIsNamedAndNeverUsed)
 {
-    const bool root = ::geteuid() == 0;
     // Only root can give a folder to another account. (A folder of the user's own that the user
     // may not write is no such case: narrowing it to 0700 gives the right back.)
     enum class Runs { AsAnyone, AsRoot };
@@ -297,14 +296,14 @@ TEST_F(StartupTest, UnusableDataFolderIsNamedAndNeverUsed)
         {"a link in the folder's place", Runs::AsAnyone,
          [&](const QString& folder) {
              return inPerUserFolder(folder) && QDir().mkdir(folder + ".real") && plant(folder + ".real")
-                 && QFile::link(folder + ".real", folder);
+                 && testsupport::makeSymbolicLink(folder + ".real", folder);
          }},
         {"a per-user folder that is a file", Runs::AsAnyone,
          [&](const QString& folder) { return writeFile(QFileInfo(folder).path(), "not a folder"); }},
         {"another account's folder, open to all, with a planted tool", Runs::AsRoot,
          [&](const QString& folder) {
-             return inPerUserFolder(folder) && QDir().mkdir(folder) && plant(folder) && ::chown(QFile::encodeName(folder), 65534, 65534) == 0
-                 && ::chmod(QFile::encodeName(folder), 0777) == 0;
+             return inPerUserFolder(folder) && QDir().mkdir(folder) && plant(folder)
+                 && testsupport::giveToAnotherAccountOpenToAll(folder);
          }},
     };
     primary.setFile("velmarassist.ini", ini("versione=4.0.0"));
@@ -314,11 +313,11 @@ TEST_F(StartupTest, UnusableDataFolderIsNamedAndNeverUsed)
         TempFolder perUser;
         const QString base = perUser.path() + "/local";
         const QString folder = base + "/Velmarassist";
-        if (row.runs == Runs::AsRoot && !root) {
+        if (!row.prepare(folder)) {
+            ASSERT_EQ(row.runs, Runs::AsRoot);
             std::printf("[ SKIPPED  ] %s: runs only as root\n", row.name);
             continue;
         }
-        ASSERT_TRUE(row.prepare(folder));
         env.variables["LOCALAPPDATA"] = base;
         messages.recorded.clear();
         primary.clearLog();
@@ -356,10 +355,9 @@ TEST_F(StartupTest, MissingPerUserFolderIsMadeOwnerOnly)
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(captions(), (QStringList{"Aiuto", "Soccorso", "Altro"}));
     for (const QString& made : {local.path() + "/home", local.path() + "/home/.local", dataHome, dataHome + "/Velmarassist"}) {
-        struct stat st {};
-        ASSERT_EQ(::lstat(QFile::encodeName(made), &st), 0) << made.toStdString();
-        EXPECT_TRUE(S_ISDIR(st.st_mode)) << made.toStdString();
-        EXPECT_EQ(st.st_mode & 07777, 0700u) << made.toStdString();
+        const unsigned mode = testsupport::fileMode(made);
+        EXPECT_TRUE(S_ISDIR(mode)) << made.toStdString();
+        EXPECT_EQ(mode & 07777, 0700u) << made.toStdString();
     }
 }
 

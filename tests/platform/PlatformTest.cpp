@@ -1,6 +1,7 @@
 // The platform layer's own rules: environment fall-backs, the product name, folders, the
 // shell recorder and the HTTP layer's answers.
 
+#include "support/FileFacts.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
@@ -38,16 +39,16 @@ public:
         if (const char* old = std::getenv(name))
             old_ = old;
         if (value)
-            setenv(name, value, 1);
+            qputenv(name, value);
         else
-            unsetenv(name);
+            qunsetenv(name);
     }
     ~ScopedEnv()
     {
         if (old_)
-            setenv(name_, old_->c_str(), 1);
+            qputenv(name_, QByteArray::fromStdString(*old_));
         else
-            unsetenv(name_);
+            qunsetenv(name_);
     }
 
 private:
@@ -113,9 +114,7 @@ TEST(Files, CreateFolderIsOneLevelAndOwnerOnly)
 {
     TempFolder folder;
     EXPECT_TRUE(platform::createFolder(folder.file("Velmarassist")));
-    struct stat st {};
-    ASSERT_EQ(::stat(folder.file("Velmarassist").toLocal8Bit().constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(testsupport::fileMode(folder.file("Velmarassist")) & 0777, 0700u);
     EXPECT_FALSE(platform::createFolder(folder.file("Velmarassist")));   // already there
     EXPECT_FALSE(platform::createFolder(folder.file("a/b")));            // parent missing
     EXPECT_FALSE(platform::createFolder(""));
@@ -168,7 +167,7 @@ TEST(Shell, AnOpenedProgramStartsAsItWasWhenOpened)
     EXPECT_FALSE(platform::shell().startOpenedProgram(plain, {folder.file("never")}));
 
     // Links and folders are never opened.
-    ASSERT_EQ(::symlink(QFile::encodeName(tool).constData(), QFile::encodeName(folder.file("link")).constData()), 0);
+    ASSERT_TRUE(testsupport::makeSymbolicLink(tool, folder.file("link")));
     EXPECT_FALSE(platform::OpenedFile::open(folder.file("link")).isOpen());
     EXPECT_FALSE(platform::OpenedFile::open(folder.path()).isOpen());
 }

@@ -143,53 +143,58 @@ TEST(Region, OffsetMovesEveryPixel)
     EXPECT_EQ(moved.boundingBox(), (Rect{3, -2, 9, 2}));
 }
 
-TEST(Region, EllipseRowsAreTheIntegerMidpointEllipse)
+TEST(Region, EllipseRowsAreThePixelsWhoseCentresLieInside)
 {
-    // The region of (l, t, r, b) covers x l..r-2 and y t..b-2 with the rows of the midpoint
-    // ellipse of radii (r-l-2)/2 and (b-t-2)/2 (rounded down) around one centre pixel, or two
-    // where the covered width or height is even. The rows below are worked out by hand.
+    // The region of (l, t, r, b) covers x l..r-2 and y t..b-2: the pixels whose centres lie in
+    // the ellipse inscribed in that block. The rows are the platform's, measured: for each
+    // row from the top down to the middle, the first pixel; the rest follows by symmetry.
     struct Case {
-        Rect box;
-        std::string expected;  // on a surface the size of the box
+        int width, height;
+        std::vector<int> firstPixels;
     };
     const Case cases[] = {
-        {{0, 0, 7, 5}, rastertest::rows({".####..", "######.", "######.", ".####..", "......."})},
-        {{0, 0, 6, 6}, rastertest::rows({".###..", "#####.", "#####.", "#####.", ".###..", "......"})},
-        {{0, 0, 11, 11}, rastertest::rows({"...####....", "..######...", ".########..", "##########.",
-                                           "##########.", "##########.", "##########.", ".########..",
-                                           "..######...", "...####....", "..........."})},
-        {{0, 0, 18, 4}, rastertest::rows({"..#############...", "#################.", "..#############...",
-                                          ".................."})},
-        {{0, 0, 12, 4}, rastertest::rows({".#########..", "###########.", ".#########..", "............"})},
-        {{0, 0, 4, 9}, rastertest::rows({".#..", "###.", "###.", "###.", "###.", "###.", "###.", ".#..", "...."})},
-        {{0, 0, 5, 2}, rastertest::rows({"####.", "....."})},
-        {{0, 0, 2, 2}, rastertest::rows({"#.", ".."})},
-        {{0, 0, 1, 1}, rastertest::rows({"."})},
-        {{0, 0, 3, 3}, rastertest::rows({"##.", "##.", "..."})},
+        {89, 41, {34, 27, 23, 19, 16, 14, 12, 10, 8, 7, 5, 4, 3, 2, 2, 1, 1, 0, 0, 0}},
+        {99, 59, {40, 33, 29, 26, 23, 20, 18, 16, 14, 13, 11, 10, 9, 8, 7, 6, 5, 4, 3, 3, 2, 2, 1, 1, 1, 0, 0, 0, 0}},
+        {50, 30, {18, 14, 11, 9, 7, 5, 4, 3, 2, 2, 1, 1, 0, 0, 0}},
+        {30, 20, {10, 7, 5, 3, 2, 1, 1, 0, 0, 0}},
+        {7, 5, {1, 0}},
     };
     for (const Case& c : cases) {
-        Surface s = rastertest::sentinelSurface(c.box.width(), c.box.height());
-        const Region e = Region::fromEllipse(c.box);
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const Region e = Region::fromEllipse({0, 0, c.width, c.height});
         expectCanonical(e);
-        fillRegion(s, e, Brush::solid(kBlack));
-        EXPECT_EQ(rastertest::picture(s, {{kBlack, '#'}}), c.expected)
-            << "box " << c.box.left << "," << c.box.top << "," << c.box.right << "," << c.box.bottom;
+        const int rows = c.height - 1, columns = c.width - 1;
+        for (int y = 0; y < rows; ++y) {
+            const int first = c.firstPixels[std::size_t(std::min(y, rows - 1 - y))];
+            for (int x = -1; x <= columns; ++x)
+                ASSERT_EQ(e.contains(x, y), x >= first && x < columns - first) << x << "," << y;
+        }
+        EXPECT_FALSE(e.contains(0, rows));
     }
-    // The worked example holds 20 pixels; elsewhere and with its corners swapped it is the same shape.
+    // The worked example, (0, 0, 7, 5): rows x 1..4, 0..5, 0..5, 1..4, 20 pixels; elsewhere and
+    // with its corners swapped it is the same shape.
     int pixels = 0;
     for (const Rect& r : Region::fromEllipse({0, 0, 7, 5}).rects())
         pixels += r.width() * r.height();
     EXPECT_EQ(pixels, 20);
     EXPECT_EQ(Region::fromEllipse({17, 25, 10, 20}), Region::fromEllipse({0, 0, 7, 5}).translated(10, 20));
+    EXPECT_TRUE(Region::fromEllipse({0, 0, 1, 1}).isEmpty());
+    EXPECT_TRUE(Region::fromEllipse({0, 0, 5, 1}).isEmpty());
 }
 
-TEST(Region, EllipsesAreSymmetricAndStopShortOfTheBox)
+TEST(Region, EllipsesAreSymmetricAndStayWithinTheBox)
 {
     for (int w = 2; w <= 40; ++w)
         for (int h = 2; h <= 40; ++h) {
             const Rect box{3, 5, 3 + w, 5 + h};
             const Region e = Region::fromEllipse(box);
-            ASSERT_EQ(e.boundingBox(), (Rect{3, 5, 2 + w, 4 + h})) << w << " x " << h;
+            // Within the block one pixel short of the box; touching all its sides unless the
+            // block is so narrow that the centres of its end pixels fall outside the curve.
+            const Rect block{3, 5, 2 + w, 4 + h};
+            if (w >= 9 && h >= 9)
+                ASSERT_EQ(e.boundingBox(), block) << w << " x " << h;
+            else
+                ASSERT_EQ(e.boundingBox().intersected(block), e.boundingBox()) << w << " x " << h;
             // One span per row, widening towards the middle: the filled ellipse has no dents.
             int widest = 0;
             for (const Region::Band& band : e.bands())

@@ -76,22 +76,32 @@ TEST(Painter, RectangleVariants)
     }
 }
 
-TEST(Painter, RectangleOnePixelWideOrHighDrawsNothing)
+TEST(Painter, RectangleOnePixelWideOrHighIsALineOfThePen)
 {
-    const Pen pens[] = {Pen{PenStyle::Solid, 1, kRed}, Pen{PenStyle::Null, 1, kRed}, Pen{PenStyle::Solid, 1, kBlue},
-                        Pen{PenStyle::InsideFrame, 2, kRed}, Pen::fromStyle(2, 1, kRed)};
-    const Brush brushes[] = {Brush::solid(kBlue), Brush::null()};
-    const Rect rects[] = {{1, 1, 2, 5}, {1, 1, 6, 2}, {2, 5, 1, 1}, {1, 1, 2, 2}};
-    for (const Rect& r : rects)
-        for (const Pen& pen : pens)
-            for (const Brush& brush : brushes) {
-                Surface s = sentinelSurface(7, 6);
-                s.selectPen(pen);
-                s.selectBrush(brush);
-                rectangle(s, r);
-                EXPECT_EQ(picture(s, kLegend), rows({".......", ".......", ".......", ".......", ".......", "......."}))
-                    << r.left << "," << r.top << "," << r.right << "," << r.bottom << " pen " << int(pen.style);
-            }
+    // The platform's answers, measured: the pen's line whatever the brush, ends included;
+    // nothing with a null pen or for a single pixel.
+    struct Case {
+        Rect rect;
+        Pen pen;
+        std::string expected;
+    };
+    const Pen red{PenStyle::Solid, 1, kRed};
+    const Case cases[] = {
+        {{1, 1, 2, 5}, red, rows({".......", ".R.....", ".R.....", ".R.....", ".R.....", "......."})},
+        {{1, 1, 6, 2}, red, rows({".......", ".RRRRR.", ".......", ".......", ".......", "......."})},
+        {{2, 5, 1, 1}, red, rows({".......", ".R.....", ".R.....", ".R.....", ".R.....", "......."})},
+        {{1, 1, 2, 2}, red, rows({".......", ".......", ".......", ".......", ".......", "......."})},
+        {{1, 1, 2, 5}, Pen{PenStyle::Null, 1, kRed}, rows({".......", ".......", ".......", ".......", ".......", "......."})},
+    };
+    for (const Case& c : cases)
+        for (const Brush& brush : {Brush::solid(kBlue), Brush::null()}) {
+            Surface s = sentinelSurface(7, 6);
+            s.selectPen(c.pen);
+            s.selectBrush(brush);
+            rectangle(s, c.rect);
+            EXPECT_EQ(picture(s, kLegend), c.expected)
+                << c.rect.left << "," << c.rect.top << "," << c.rect.right << "," << c.rect.bottom;
+        }
     // Two pixels wide draws as always: the outline covers it all.
     Surface two = sentinelSurface(5, 4);
     two.selectPen(Pen{PenStyle::Solid, 1, kRed});
@@ -217,7 +227,7 @@ TEST(Painter, DrawingStopsAtTheClipRegion)
     EXPECT_EQ(picture(s, kLegend), rows({"RBBBBB", "BR..BB", "BB..BB", "BBBRBB"}));
 }
 
-TEST(Painter, FocusRectInvertsTheOddPixelsAndUndoesItself)
+TEST(Painter, FocusRectInvertsEveryOtherOutlinePixelAndUndoesItself)
 {
     Surface s(6, 4);
     s.bitmap().fill(kWhite);
@@ -227,40 +237,35 @@ TEST(Painter, FocusRectInvertsTheOddPixelsAndUndoesItself)
     EXPECT_EQ(picture(s, kLegend), rows({"wwwwww", "wwwwww", "wwwwww", "wwwwww"}));
 }
 
-TEST(Painter, FocusRectDotsAreAnchoredAtTheSurfaceOrigin)
+TEST(Painter, FocusRectDotsStartAtTheTopRightCorner)
 {
-    // The dots are the outline pixels whose x + y is odd, wherever the rectangle starts.
+    // The platform's dots, measured: every other outline pixel counted from the top-right
+    // corner; a rectangle one pixel wide or high keeps only the dots at its two ends.
     struct Case {
         Rect rect;
-        Point firstTop;   // first dot of the top edge, from the left
-        Point firstLeft;  // first dot of the left edge, from the top
+        std::vector<Point> dots;
     };
     const Case cases[] = {
-        {{2, 2, 22, 12}, {3, 2}, {2, 3}},
-        {{3, 2, 10, 6}, {3, 2}, {3, 2}},
-        {{1, 1, 6, 5}, {2, 1}, {1, 2}},
-        {{0, 1, 5, 2}, {0, 1}, {0, 1}},  // one row high: only the top edge
+        {{2, 2, 7, 7}, {{2, 2}, {4, 2}, {6, 2}, {2, 4}, {6, 4}, {2, 6}, {4, 6}, {6, 6}}},
+        {{2, 2, 8, 7}, {{3, 2}, {5, 2}, {7, 2}, {2, 3}, {7, 4}, {2, 5}, {3, 6}, {5, 6}, {7, 6}}},
+        {{3, 3, 7, 10}, {{4, 3}, {6, 3}, {3, 4}, {6, 5}, {3, 6}, {6, 7}, {3, 8}, {4, 9}, {6, 9}}},
+        {{2, 3, 3, 9}, {{2, 3}}},            // one pixel wide, an even height: the top end only
+        {{2, 3, 3, 8}, {{2, 3}, {2, 7}}},    // an odd height: both ends
+        {{3, 2, 10, 3}, {{3, 2}, {9, 2}}},   // one pixel high
+        {{3, 2, 9, 3}, {{8, 2}}},
+        {{2, 2, 3, 3}, {}},                  // a single pixel: nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rect.left << "," << c.rect.top << "," << c.rect.right << "," << c.rect.bottom);
-        Surface s(24, 14);
+        Surface s(12, 12);
         s.bitmap().fill(kWhite);
         drawFocusRect(s, c.rect);
-        auto dot = [&](int x, int y) { return s.bitmap().pixel(x, y) == kBlack; };
-        int x = c.rect.left;
-        while (!dot(x, c.rect.top))
-            ++x;
-        EXPECT_EQ((Point{x, c.rect.top}), c.firstTop);
-        int y = c.rect.top;
-        while (!dot(c.rect.left, y))
-            ++y;
-        EXPECT_EQ((Point{c.rect.left, y}), c.firstLeft);
-        for (int py = 0; py < 14; ++py)
-            for (int px = 0; px < 24; ++px) {
-                const bool outline = c.rect.contains({px, py}) && (px == c.rect.left || px == c.rect.right - 1 ||
-                                                                    py == c.rect.top || py == c.rect.bottom - 1);
-                ASSERT_EQ(dot(px, py), outline && (px + py) % 2 == 1) << px << "," << py;
-            }
+        std::vector<Point> dots;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x)
+                if (s.bitmap().pixel(x, y) == kBlack)
+                    dots.push_back({x, y});
+        EXPECT_EQ(dots, c.dots);
     }
 }
 

@@ -2,7 +2,11 @@
 
 #include <QFile>
 
+#include <cstring>
+
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -25,5 +29,27 @@ bool makeSymbolicLink(const QString& target, const QString& link)
 }
 
 bool makeNamedPipe(const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
+
+bool giveToAnotherAccountOpenToAll(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::geteuid() == 0 && ::chown(name.constData(), 65534, 65534) == 0 && ::chmod(name.constData(), 0777) == 0;
+}
+
+bool leaveDeadLocalSocket(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::listen(fd, 1) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound;
+}
 
 }  // namespace testsupport

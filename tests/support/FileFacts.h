@@ -23,4 +23,12 @@ bool makeSymbolicLink(const QString& target, const QString& link);
 // Makes a named pipe at path; false where a pipe cannot lie in a folder (Windows).
 bool makeNamedPipe(const QString& path);
 
+// Gives the folder or file at path to another account (nobody) and opens it to everyone (mode
+// 0777); false where that cannot be done (only root may, and never on Windows).
+bool giveToAnotherAccountOpenToAll(const QString& path);
+
+// Leaves at path a local socket bound and closed, as a killed process leaves it; false where
+// local sockets leave nothing behind (Windows's named pipes).
+bool leaveDeadLocalSocket(const QString& path);
+
 }  // namespace testsupport

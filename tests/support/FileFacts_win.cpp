@@ -43,4 +43,8 @@ bool makeSymbolicLink(const QString& target, const QString& link)
 
 bool makeNamedPipe(const QString&) { return false; }
 
+bool giveToAnotherAccountOpenToAll(const QString&) { return false; }
+
+bool leaveDeadLocalSocket(const QString&) { return false; }
+
 }  // namespace testsupport

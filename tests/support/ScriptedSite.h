@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string_view>
@@ -28,8 +29,8 @@ public:
 
     private:
         friend class ScriptedSite;
-        Connection(int socket, const ScriptedSite& site) : socket_(socket), site_(site) {}
-        int socket_;
+        Connection(std::intptr_t socket, const ScriptedSite& site) : socket_(socket), site_(site) {}
+        std::intptr_t socket_;
         const ScriptedSite& site_;
     };
     using Script = std::function<void(Connection&)>;
@@ -47,7 +48,7 @@ private:
     void acceptLoop();
 
     Script script_;
-    int listener_ = -1;
+    std::intptr_t listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;

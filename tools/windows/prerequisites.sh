@@ -101,8 +101,16 @@ fetch() {
     say "fetching and extracting Debian's source of $source"
     local tmp=$src/.tmp-$source
     rm -rf "$tmp"; mkdir -p "$tmp"
-    (cd "$tmp" && { apt-get source -q "$source=$(debian_version "$binary")" ||
-                    apt-get source -q "$source"; }) >>"$log" 2>&1
+    # The installed version's source first, else the archive's newest. A mirror that has lost
+    # the Debian part of a package while keeping its upstream tarball still gives the source.
+    if ! (cd "$tmp" && { apt-get source -q "$source=$(debian_version "$binary")" ||
+                         apt-get source -q "$source"; }) >>"$log" 2>&1; then
+        local orig
+        orig=$(find "$tmp" -maxdepth 1 -name "${source}_*.orig.tar.*" ! -name '*.asc' | head -n1)
+        [ -n "$orig" ] || { echo "prerequisites: no source of $source could be fetched" >&2; return 1; }
+        say "only the upstream tarball of $source could be fetched: building from it"
+        tar -xf "$orig" -C "$tmp"
+    fi
     local dir
     dir=$(find "$tmp" -mindepth 1 -maxdepth 1 -type d | head -n1)
     rm -rf "${src:?}/$source"
@@ -127,6 +135,14 @@ small_libraries() {
             --disable-dependency-tracking CC=$host-gcc-posix >>"$log" 2>&1 &&
          make -j"$jobs" >>"$log" 2>&1 && make install >>"$log" 2>&1)
         mark sodium
+    fi
+
+    # ---- cpp-httplib: Debian's package splits it into a library; its source is one header ----
+    if ! done_step httplib; then
+        fetch cpp-httplib libcpp-httplib-dev
+        mkdir -p "$prefix/include"
+        cp "$src/cpp-httplib/httplib.h" "$prefix/include/httplib.h"
+        mark httplib
     fi
 
     # ---- GoogleTest (the sources Debian installs) --------------------------------------------
@@ -163,8 +179,8 @@ small_libraries() {
         rm -rf "$build/openssl"; cp -a "$src/openssl" "$build/openssl"
         (cd "$build/openssl" &&
          ./Configure mingw64 --cross-compile-prefix=$host- --prefix="$prefix" --libdir=lib \
-            no-shared no-tests no-docs no-apps no-module no-legacy no-engine >>"$log" 2>&1 &&
-         make -j"$jobs" CC=gcc-posix build_libs >>"$log" 2>&1 && make install_dev >>"$log" 2>&1)
+            no-shared no-tests no-module no-legacy no-engine >>"$log" 2>&1 &&
+         make -j"$jobs" CC=$host-gcc-posix build_libs >>"$log" 2>&1 && make CC=$host-gcc-posix install_dev >>"$log" 2>&1)
         mark openssl
     fi
 }
