@@ -20,6 +20,14 @@
 #include <cstdio>
 #include <memory>
 
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#endif
+
 using testsupport::TempFolder;
 using testsupport::TestHttpServer;
 
@@ -130,6 +138,7 @@ TEST_F(SingleInstanceTest, LaterStartRaisesTheRunningWindowAndStaleSocketsAreTak
     }
 }
 
+#ifndef _WIN32
 // A launcher that listens but is still too busy starting to answer (a loaded machine) is
 // running: a later start leaves its socket alone and ends, instead of starting a second window.
 TEST_F(SingleInstanceTest, ALauncherStillStartingIsNotTakenOver)
@@ -151,6 +160,7 @@ TEST_F(SingleInstanceTest, ALauncherStillStartingIsNotTakenOver)
     ::close(probe);
     ::close(fd);
 }
+#endif
 
 // --help and --version answer on standard output without a window: with no display at all
 // the launcher would otherwise abort.
