@@ -1,12 +1,14 @@
 #include "dialogs/Form2.h"
 
 #include "controls/button/uxButtons_H.h"
+#include "launcher/DialogOwner.h"
 #include "launcher/WindowDesign.h"
 
 #include <QFont>
 #include <QPalette>
 
-Form2::Form2(QCheckBox* acceptanceFlag) : QDialog(nullptr), acceptance(acceptanceFlag)
+Form2::Form2(QCheckBox* acceptanceFlag)
+    : QDialog(launcher::OwnerWindowOf(acceptanceFlag)), acceptance(acceptanceFlag)
 {
     // The controls are made under their design names; the dialog's design
     // (":/velmar/Form2.json") gives the window and every control its settings, tab order and
@@ -20,6 +22,7 @@ Form2::Form2(QCheckBox* acceptanceFlag) : QDialog(nullptr), acceptance(acceptanc
     uxButtons_H2 = launcher::MakeNamed<uxButtons_H>(this, QStringLiteral("uxButtons_H2"));
 
     launcher::ApplyWindowDesign(this, QStringLiteral(":/velmar/Form2.json"));
+    launcher::MakeDialogOfItsOwner(this);
     // Escape refuses as "Annulla" does; the close box keeps its own handling.
     uxButtons_H2->setCancel(true);
 

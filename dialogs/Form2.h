@@ -14,12 +14,13 @@ class uxButtons_H;
 class Form2 : public QDialog {
     Q_OBJECT
 public:
-    // acceptanceFlag is the main window's Check1; the dialog only writes it.
+    // acceptanceFlag is the main window's Check1; the dialog only writes it. The dialog belongs
+    // to the window that holds the flag: it opens centred on it and stays above it.
     explicit Form2(QCheckBox* acceptanceFlag);
     ~Form2() override;
 
-    // Loads the dialog, shows it modally with no owner window and returns once it has
-    // closed and been unloaded.
+    // Loads the dialog, shows it modally over the flag's window and returns once it has closed
+    // and been unloaded.
     static void ShowModal(QCheckBox* acceptanceFlag);
 
     // The billing clause written into Label1 at load.

@@ -9,6 +9,7 @@
 #include "launcher/ToolLock.h"
 #include "launcher/ToolTransfers.h"
 #include "launcher/WidgetProgressSink.h"
+#include "launcher/DialogOwner.h"
 #include "launcher/WindowDesign.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
@@ -32,11 +33,11 @@ QPointer<Form3>& openDialog()
 
 }  // namespace
 
-Form3* Form3::ShowModeless()
+Form3* Form3::ShowModeless(QWidget* owner)
 {
     QPointer<Form3>& dialog = openDialog();
     if (!dialog) {
-        dialog = new Form3();
+        dialog = new Form3(owner);
         dialog->Form_Load();
     }
     dialog->show();
@@ -47,7 +48,7 @@ Form3* Form3::ShowModeless()
 
 Form3* Form3::Instance() { return openDialog(); }
 
-Form3::Form3() : QWidget(nullptr)
+Form3::Form3(QWidget* owner) : QWidget(owner ? owner->window() : nullptr)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // The controls are made under their design names; the dialog's design
@@ -69,6 +70,7 @@ Form3::Form3() : QWidget(nullptr)
     Shape1 = launcher::MakeNamed<ShapeWidget>(this, QStringLiteral("Shape1"));
 
     launcher::ApplyWindowDesign(this, QStringLiteral(":/velmar/Form3.json"));
+    launcher::MakeDialogOfItsOwner(this);
 
     sink = std::make_unique<WidgetProgressSink>(Shape1, Label4);
 

@@ -1,7 +1,8 @@
 #pragma once
 // The alternative-assistance dialog: lists the further tools of configuration sections "3" to
 // "10" by name, and fetches and starts the one selected on "Download". It is modeless and
-// there is at most one: showing it while it is open brings it to the front as it is.
+// there is at most one: showing it while it is open brings it to the front as it is. It is a
+// dialog of the window that opens it: centred on it, above it, and closed with it.
 
 #include <QWidget>
 
@@ -16,9 +17,9 @@ class uxButtons_H;
 class Form3 : public QWidget {
     Q_OBJECT
 public:
-    // Loads and shows the dialog, or brings the open one to the front with its lists and
-    // selection unchanged. Returns the dialog.
-    static Form3* ShowModeless();
+    // Loads and shows the dialog over owner (none: a window of its own), or brings the open one
+    // to the front with its lists and selection unchanged. Returns the dialog.
+    static Form3* ShowModeless(QWidget* owner = nullptr);
     // The open dialog, or nullptr.
     static Form3* Instance();
 
@@ -44,7 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Form3();
+    explicit Form3(QWidget* owner);
     void Form_Load();
     void uxButtons_H4_Click();
     void uxButtons_H1_Click();

@@ -2,7 +2,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFocusEvent>
 #include <QHash>
+#include <QPainter>
+#include <QPen>
 #include <QPointer>
 
 namespace {
@@ -166,4 +169,30 @@ void ToolList::selectionChanged(const QItemSelection& selected, const QItemSelec
     announce(selected.indexes().value(0), QAccessible::SelectionAdd);
     announce(deselected.indexes().value(0), QAccessible::SelectionRemove);
     QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void ToolList::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(viewport());
+    QPen pen(palette().color(QPalette::Text), kFocusFrameWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = kFocusFrameWidth / 2.0;
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(inset, inset, -inset, -inset));
+}
+
+void ToolList::focusInEvent(QFocusEvent* event)
+{
+    QListWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void ToolList::focusOutEvent(QFocusEvent* event)
+{
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
 }

@@ -3,7 +3,9 @@
 // "3" to "10", an empty row for a section without a tool, so that rows and sections stay paired.
 // Assistive technology sees a list named "Assistenze alternative" whose items are only the rows
 // that name a tool: an empty row is nothing to choose. The list's focus and selection are
-// announced for those items.
+// announced for those items. While the list has the keyboard focus it draws a frame inside its
+// border in its text colour, so that a keyboard user sees where the focus is also when no row
+// is chosen yet (the list keeps the design's colours in any theme, so the frame does too).
 
 #include <QListWidget>
 
@@ -15,7 +17,13 @@ public:
     // The rows that name a tool, in order.
     QList<int> toolRows() const;
 
+    // The focus frame's width in pixels.
+    static constexpr int kFocusFrameWidth = 2;
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // Announced for the tool's item among toolRows() (Qt's own announcement counts every row).
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;

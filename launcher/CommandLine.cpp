@@ -23,8 +23,9 @@ std::string VersionText()
     text += "sito di riserva:      " + std::string(velmar::config::kFallbackBaseUrl) + "\n";
     text += "telefono assistenza:  " + std::string(velmar::config::kSupportPhone) + "\n";
     text += "configurazione:       " + (key.empty() ? std::string("non firmata") : "firmata, chiave " + key) + "\n";
+    const curl_version_info_data* curl = curl_version_info(CURLVERSION_NOW);
     text += "compilazione:         " + std::string(velmar::config::kBuildType) + ", Qt " + qVersion() + ", " +
-            curl_version_info(CURLVERSION_NOW)->version + " (libcurl)\n";
+            (curl != nullptr ? curl->version : std::string("libcurl non disponibile")) + " (libcurl)\n";
     return text;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/Messages.h"
 #include "platform/OpenedFile.h"
 #include "platform/Shell.h"
+#include "platform/SupportLog.h"
 #include "services/Authenticity.h"
 #include "services/Versione.h"
 
@@ -65,14 +66,16 @@ void Form1::uxButtons_H3_Click()
     if (!Check1->isChecked())
         Form2::ShowModal(Check1);
     if (Check1->isChecked())
-        Form3::ShowModeless();
+        Form3::ShowModeless(this);
 }
 
 void Form1::Label2_Click()
 {
     // The site's own scheme: an https site is opened over https, also when none answered.
-    platform::shell().open(0, QStringLiteral("open"), launcher::SiteHomeAddress(Label2->text(), launcher::BaseUrl),
-                           platform::SwShowNormal);
+    const QString address = launcher::SiteHomeAddress(Label2->text(), launcher::BaseUrl);
+    const bool opened = platform::shell().open(0, QStringLiteral("open"), address, platform::SwShowNormal);
+    platform::supportLog(QStringLiteral("apertura del sito %1: %2")
+                             .arg(address, opened ? QStringLiteral("riuscita") : QStringLiteral("rifiutata dal sistema")));
 }
 
 void Form1::LaunchTool()
@@ -149,6 +152,10 @@ void Form1::closeEvent(QCloseEvent* event)
     // still running: nothing is started or shown once the window has gone.
     closed_ = true;
     launcher::StopTransfersOf(this);
+    // The alternative-assistance dialog is this window's: it closes with it (and stops its own
+    // transfer).
+    if (Form3* tools = Form3::Instance(); tools != nullptr && tools->parentWidget() == this)
+        tools->close();
     QWidget::closeEvent(event);
 }
 

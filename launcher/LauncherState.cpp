@@ -1,7 +1,6 @@
 #include "launcher/LauncherState.h"
 
 #include "platform/Files.h"
-#include "platform/SupportLog.h"
 #include "platform/http/Http.h"
 
 namespace launcher {
@@ -13,10 +12,8 @@ bool HttpExists(const QString& url, const std::function<bool()>& whileWaiting)
     if (!address.startsWith(QLatin1String("http:"), Qt::CaseInsensitive) &&
         !address.startsWith(QLatin1String("https:"), Qt::CaseInsensitive))
         address.prepend(QStringLiteral("http://"));
-    const int status = platform::http::headStatus(address.toStdString(), whileWaiting);
-    platform::supportLog(QStringLiteral("HEAD %1: %2").arg(address, status == 0 ? QStringLiteral("nessuna risposta")
-                                                                                 : QString::number(status)));
-    return status == 200;
+    // The request and its outcome go to the support log from the HTTP layer, as every request's do.
+    return platform::http::headStatus(address.toStdString(), whileWaiting) == 200;
 }
 
 bool DirExists(const QString& path)

@@ -137,9 +137,9 @@ QAccessibleInterface* windowInterface(const QString& className, QObject* object)
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
         return nullptr;
-    if (className == QLatin1String("Form1") || className == QLatin1String("Form3"))
+    if (className == QLatin1String("Form1"))
         return new WindowAccessible(widget, QAccessible::Window);
-    if (className == QLatin1String("Form2"))
+    if (className == QLatin1String("Form2") || className == QLatin1String("Form3"))
         return new WindowAccessible(widget, QAccessible::Dialog);
     if (className == QLatin1String("BackgroundPicture"))
         return new PictureAccessible(static_cast<BackgroundPicture*>(widget));

@@ -1,7 +1,7 @@
 #pragma once
 // The launcher's windows as assistive technology sees them (a screen reader through AT-SPI):
-// - each window is a window (the main window, the alternative tools) or a dialog (the
-//   acceptance dialog), named by its caption, and lists only the controls that are shown, so a
+// - each window is a window (the main window) or a dialog (the acceptance dialog, the
+//   alternative tools), named by its caption, and lists only the controls that are shown, so a
 //   hidden control is never offered; decorations (the progress track, the percentage label the
 //   bar's value replaces) are left out too;
 // - a drawn background picture is an image whose name and description are the text it shows;

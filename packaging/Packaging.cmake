@@ -119,6 +119,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.velmar.it/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libcurl is loaded when the first request is made, not linked, so the computed dependencies
+# do not name it.
+set(CPACK_DEBIAN_VELMAR-ASSISTENZA_PACKAGE_DEPENDS "libcurl4 (>= 7.88)")
+set(CPACK_DEBIAN_VELMAR-PUBLISH_PACKAGE_DEPENDS "libcurl4 (>= 7.88)")
 set(CPACK_DEBIAN_VELMAR-ASSISTENZA_DESCRIPTION [=[launcher for Velmar remote-assistance sessions
 Velmar Assistenza is the small program with which a customer of Velmar
 starts a remote-assistance session after agreeing an intervention with a

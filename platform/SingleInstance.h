@@ -1,16 +1,19 @@
 #pragma once
-// One launcher at a time for each user. The first start listens on a local socket under a
-// per-user name (a socket in the user's runtime folder on Linux, a named pipe on Windows); a
-// later start finds it, asks it to bring its window to the front and ends. A socket left by a
-// launcher that crashed answers nobody and is taken over. The check and the takeover happen
-// under a lock file beside the socket, so two launchers started together never both listen.
+// One launcher at a time for each user. The first start listens under a per-user name (a Unix
+// socket in the user's runtime folder on Linux, a named pipe on Windows); a later start finds
+// it, asks it to bring its window to the front and ends, also when that launcher is still too
+// busy starting to answer at once. A socket left by a launcher that crashed, on which nobody
+// listens, is taken over. The check and the takeover happen under a lock file
+// beside the socket, so two launchers started together never both listen. Only a listener of
+// the same user (on Windows, of the same session) is asked, and only such a caller is heard.
+//
+// Written on the system's own sockets and pipes rather than on Qt's network module, which the
+// launcher would otherwise load (with its own dependencies) before its window could show.
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
-
-class QLocalServer;
 
 namespace platform {
 
@@ -33,15 +36,19 @@ public:
     // When the socket cannot be made at all, this process goes on alone (true).
     bool becomePrimary();
 
+    // The request a later start sends, and the running launcher's answer to it.
+    static constexpr char kActivate[] = "activate\n";
+    static constexpr char kActivated[] = "ok\n";
+
 signals:
     // A later start asked for the window to be brought to the front.
     void activationRequested();
 
 private:
-    void acceptConnections();
+    struct Listener;  // the listening socket or pipe, and the connections being served
 
     QString name_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<Listener> listener_;
 };
 
 }  // namespace platform

@@ -2,8 +2,9 @@
 // size holding one label of text, and ends at its first expose. It selects the same event
 // dispatcher as the launcher, so that the two differ only in what the launcher does.
 //   startup_bare WIDTH HEIGHT
-// Built as startup_bare_curl it also loads and initialises libcurl, as the launcher must before
-// its first request: the part of the launcher's start-up that its HTTP library alone costs.
+// Built as startup_bare_curl it is also linked with libcurl and initialises it: what the HTTP
+// library would add to a start-up that loaded it before the window (the launcher loads it at
+// its first request, after the window is on screen).
 
 #include "StartupProbe.h"
 

@@ -11,14 +11,15 @@
 //             the window, its buttons and the libraries, whatever the network does
 //   bare:     a Qt program that shows a window of the same size with one label of text and
 //             ends at its first expose (so that both pay for starting Qt and for fonts)
-//   bare_curl: the same program that also loads and initialises libcurl, which the launcher
-//             needs before its first request: a breakdown, not a baseline
+//   bare_curl: the same program linked with libcurl, which it initialises: what the HTTP
+//             library would cost before the window if it were linked (the launcher loads it
+//             at its first request, after the first expose): a breakdown, not a baseline
 //
 // Each iteration starts one of each, in rotating order. Figures: "ratio" of the wall times
 // (process start to exit), "cpu_ratio" of the children's CPU times (user and system), and the
 // medians of both per process, "launcher_ms", "bare_ms", "launcher_cpu_ms", "bare_cpu_ms";
-// "curl_ratio" and "curl_cpu_ratio" give bare_curl over bare, the share of the launcher's
-// ratios that loading its HTTP library takes. "connections" is the number of connections the
+// "curl_ratio" and "curl_cpu_ratio" give bare_curl over bare, what loading the HTTP library
+// before the window would cost. "connections" is the number of connections the
 // site accepted per start, "requests" the number of requests.
 
 #include "support/TempFolder.h"

@@ -2,6 +2,7 @@
 
 #include "platform/http/Address.h"
 #include "platform/http/Exchange.h"
+#include "platform/SupportLog.h"
 #include "velmar_authorities.h"
 #include "velmar_config.h"
 
@@ -27,6 +28,34 @@ std::string authorityFile;   // "" : the system's store
 // The build's own authorities, when it pins them.
 std::string pinned(reinterpret_cast<const char*>(velmar::config::kPinnedAuthorities),
                    velmar::config::kPinnedAuthoritiesSize);
+
+// The address as the support log shows it: without a user name or password it may carry.
+QString addressForLog(const std::string& url)
+{
+    QString address = QString::fromStdString(url);
+    const qsizetype authority = address.indexOf(QLatin1String("://"));
+    if (authority >= 0) {
+        const qsizetype hostStart = authority + 3;
+        qsizetype hostEnd = address.indexOf(QLatin1Char('/'), hostStart);
+        if (hostEnd < 0)
+            hostEnd = address.size();
+        const qsizetype at = address.lastIndexOf(QLatin1Char('@'), hostEnd - 1);
+        if (at >= hostStart)
+            address.remove(hostStart, at + 1 - hostStart);
+    }
+    return address;
+}
+
+// One request and its outcome in the support log: "<method> <address>: <outcome>".
+void logRequest(const char* method, const std::string& url, const QString& outcome)
+{
+    supportLog(QString::fromLatin1(method) + QLatin1Char(' ') + addressForLog(url) + QStringLiteral(": ") + outcome);
+}
+
+QString statusForLog(long status)
+{
+    return status == 0 ? QStringLiteral("nessuna risposta") : QString::number(status);
+}
 
 bool isSuccess(long code) { return code >= 200 && code < 300; }
 
@@ -116,24 +145,49 @@ std::string userAgent()
 int headStatus(const std::string& url, const WaitPass& whileWaiting)
 {
     Exchange exchange(Exchange::Purpose::Head, whileWaiting);
-    if (!beginWithinSite(exchange, url))
-        return 0;
-    return static_cast<int>(exchange.response().status);
+    const int status = beginWithinSite(exchange, url) ? static_cast<int>(exchange.response().status) : 0;
+    logRequest("HEAD", url, statusForLog(status));
+    return status;
 }
 
 int64_t contentLength(const std::string& url, const WaitPass& whileWaiting, Deadline* deadline)
 {
     Exchange exchange(Exchange::Purpose::Headers, whileWaiting, deadline);
-    if (!beginWithinSite(exchange, url) || !isSuccess(exchange.response().status))
-        return -1;
-    return exchange.response().length;
+    const bool answered = beginWithinSite(exchange, url);
+    const long status = answered ? exchange.response().status : 0;
+    const int64_t length = isSuccess(status) ? exchange.response().length : -1;
+    QString outcome = statusForLog(status);
+    if (isSuccess(status))
+        outcome += length < 0 ? QStringLiteral(", lunghezza non annunciata")
+                              : QStringLiteral(", %1 byte annunciati").arg(length);
+    logRequest("GET (lunghezza)", url, outcome);
+    return length;
 }
 
+// The request, and what its body came to, for the support log when it ends.
 struct BodyStream::Impl {
     Exchange exchange;
-    Impl(WaitPass whileWaiting, Deadline* deadline)
-        : exchange(Exchange::Purpose::Body, std::move(whileWaiting), deadline)
+    std::string url;
+    int64_t received = 0;
+    bool ended = false;   // the whole body was read
+    bool failed = false;  // a read failed
+    bool opened = false;  // the response was the one asked for: its body is logged when it ends
+    Impl(WaitPass whileWaiting, Deadline* deadline, std::string address)
+        : exchange(Exchange::Purpose::Body, std::move(whileWaiting), deadline), url(std::move(address))
     {
+    }
+    ~Impl()
+    {
+        if (!opened)
+            return;
+        const int64_t announced = exchange.response().length;
+        const QString of = announced < 0 ? QString() : QStringLiteral(" su %1").arg(announced);
+        logRequest("GET", url,
+                   QStringLiteral("%1 byte%2, %3")
+                       .arg(received)
+                       .arg(of, ended    ? QStringLiteral("completo")
+                                : failed ? QStringLiteral("non riuscito")
+                                         : QStringLiteral("interrotto")));
     }
 };
 
@@ -150,14 +204,25 @@ bool BodyStream::open(const std::string& url, int64_t expectedLength, WaitPass w
                       Deadline* deadline)
 {
     close();
-    impl_ = std::make_unique<Impl>(std::move(whileWaiting), deadline);
-    Exchange& exchange = impl_->exchange;
+    auto impl = std::make_unique<Impl>(std::move(whileWaiting), deadline, url);
+    Exchange& exchange = impl->exchange;
     exchange.setWriter(std::move(writer));
-    const bool ok = beginWithinSite(exchange, url, expectedLength) && isSuccess(exchange.response().status) &&
-                    (expectedLength < 0 || exchange.response().length == expectedLength);
-    if (!ok)
-        close();
-    return ok;
+    const bool answered = beginWithinSite(exchange, url, expectedLength);
+    const long status = answered ? exchange.response().status : 0;
+    if (!isSuccess(status)) {
+        logRequest("GET", url, statusForLog(status));
+        return false;
+    }
+    if (expectedLength >= 0 && exchange.response().length != expectedLength) {
+        logRequest("GET", url, QStringLiteral("%1, %2 byte annunciati invece di %3, rifiutato")
+                                   .arg(status)
+                                   .arg(exchange.response().length)
+                                   .arg(expectedLength));
+        return false;
+    }
+    impl->opened = true;
+    impl_ = std::move(impl);
+    return true;
 }
 
 std::ptrdiff_t BodyStream::read(char* out, std::size_t size)
@@ -173,7 +238,14 @@ std::ptrdiff_t BodyStream::readInPlace(const char** data, std::size_t size)
 {
     if (!impl_)
         return -1;
-    return impl_->exchange.next(data, size);
+    const std::ptrdiff_t n = impl_->exchange.next(data, size);
+    if (n > 0)
+        impl_->received += n;
+    else if (n == 0)
+        impl_->ended = true;
+    else
+        impl_->failed = true;
+    return n;
 }
 
 std::ptrdiff_t BodyStream::skip(std::size_t size)

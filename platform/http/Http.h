@@ -6,7 +6,8 @@
 // scheme, and a failed TLS handshake is a failed request like any other. Every request has a
 // connection timeout, fails when it receives too little for too long, and has an overall
 // deadline (see Timeouts), so that a dead, dripping or stalling server cannot hold the caller.
-// Every request carries the launcher's User-Agent.
+// Every request carries the launcher's User-Agent, and goes into the support log with its
+// outcome (its address without any user name or password).
 //
 // A request waits for the server on the caller's thread. A caller that must stay responsive
 // passes a wait pass: it is called at least every kWaitPassInterval while the request waits,

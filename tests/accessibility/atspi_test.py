@@ -246,8 +246,8 @@ def main(launcher):
         tools = wait_for(lambda: top_level(app, "Assistenze Alternative"))
         if not check(tools is not None, "the alternative-assistance window opens"):
             return
-        check(tools.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW),
-              "the alternative-assistance window is a window (%s)" % role_name(tools))
+        check(tools.getRole() == pyatspi.ROLE_DIALOG,
+              "the alternative-assistance window is a dialog (%s)" % role_name(tools))
         tool_list = named(tools, pyatspi.ROLE_LIST)
         if check(tool_list is not None, "the tools are a list"):
             check(tool_list.name != "", "the list has a name ('%s')" % tool_list.name)

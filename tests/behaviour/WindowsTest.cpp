@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPalette>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -116,6 +117,41 @@ TEST(Windows, AlternativeDialogShowsOneList)
     EXPECT_TRUE(dialog->List2->isHidden());
     EXPECT_EQ(dialog->uxButtons_H4->Caption(), "Download");
     dialog->close();
+}
+
+// Both dialogs are dialogs of the main window (kept above it, no task-bar entry or minimise box
+// of their own), open centred on it, and the alternative tools close with it.
+TEST(Windows, DialogsBelongToTheMainWindowAndOpenCentredOnIt)
+{
+    testsupport::TempFolder data;
+    platform::MessageRecorder messages;
+    launcher::DataFolder = data.path() + QStringLiteral("/Velmarassist");
+    Form1 form;
+    form.move(60, 40);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto belongs = [&form](QWidget* dialog, const char* name) {
+        EXPECT_EQ(dialog->parentWidget(), &form) << name;
+        EXPECT_EQ(dialog->windowType(), Qt::Dialog) << name;
+        EXPECT_FALSE(dialog->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << name;
+        EXPECT_TRUE(dialog->windowFlags() & Qt::WindowCloseButtonHint) << name;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog)) << name;
+        const QPoint offset = dialog->frameGeometry().center() - form.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 1) << name << ": " << offset.x() << ", " << offset.y();
+    };
+
+    {
+        Form2 clause(form.Check1);
+        clause.show();
+        belongs(&clause, "acceptance");
+    }
+    const QPointer<Form3> tools = Form3::ShowModeless(&form);
+    ASSERT_FALSE(tools.isNull());
+    belongs(tools, "alternative tools");
+    form.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tools.isNull());
+    EXPECT_EQ(Form3::Instance(), nullptr);
 }
 
 // A dark desktop theme leaves the windows' own colours alone: the tool list keeps its green text

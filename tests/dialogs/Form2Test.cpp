@@ -29,7 +29,9 @@ TEST(Form2, OpensFromItsDesign)
     EXPECT_EQ(dialog.uxButtons_H2->Caption(), "Annulla");
     EXPECT_TRUE(dialog.Label1->isHidden());
     EXPECT_EQ(dialog.Label1->text(), Form2::ClauseText());
-    EXPECT_TRUE(dialog.windowFlags() & Qt::Tool);
+    // A dialog, of the flag's window when it has one (here it has none).
+    EXPECT_EQ(dialog.windowType(), Qt::Dialog);
+    EXPECT_EQ(dialog.parentWidget(), nullptr);
 }
 
 TEST(Form2, ClauseTextIsJoinedWithLineBreaks)

@@ -199,6 +199,44 @@ TEST_F(Form3Test, TheMarkedRowIsAlwaysTheSelection)
     markedIsChosen("a row without a tool, which cannot be chosen");
 }
 
+// A keyboard user sees where the focus is: while the list has it, a frame in the list's green
+// runs inside its border, also with nothing chosen and under a dark desktop theme.
+TEST_F(Form3Test, TheListShowsTheKeyboardFocus)
+{
+    writeIni(kSections3And5);
+    const QPalette saved = QApplication::palette();
+    QPalette dark(QColor(0xEE, 0xEE, 0xEE), QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    const QColor green(0, 131, 63);
+    for (const bool darkTheme : {false, true}) {
+        QApplication::setPalette(darkTheme ? dark : saved);
+        Form3* dialog = open();
+        QListWidget* list = dialog->List1;
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog)) << darkTheme;
+        dialog->uxButtons_H1->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->hasFocus(); }, 2000)) << darkTheme;
+        const auto edges = [&] {
+            const QImage image = list->viewport()->grab().toImage();
+            const int w = image.width(), h = image.height();
+            QList<QColor> colours;
+            for (const QPoint& p : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1)})
+                colours << image.pixelColor(p);
+            return colours;
+        };
+        for (const QColor& c : edges())
+            EXPECT_NE(c, green) << darkTheme << ": a frame without the focus";
+        list->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 2000)) << darkTheme;
+        for (const QColor& c : edges())
+            EXPECT_EQ(c, green) << darkTheme << ": " << c.name().toStdString();
+        dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QApplication::setPalette(saved);
+}
+
 // The busy text stands on the dialog's white ground in the list's green, so it can be read.
 TEST_F(Form3Test, BusyTextIsReadableOnTheDialog)
 {

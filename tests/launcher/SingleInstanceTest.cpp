@@ -20,6 +20,14 @@
 #include <cstdio>
 #include <memory>
 
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#endif
+
 using testsupport::TempFolder;
 using testsupport::TestHttpServer;
 
@@ -129,6 +137,30 @@ TEST_F(SingleInstanceTest, LaterStartRaisesTheRunningWindowAndStaleSocketsAreTak
         stop(*later);
     }
 }
+
+#ifndef _WIN32
+// A launcher that listens but is still too busy starting to answer (a loaded machine) is
+// running: a later start leaves its socket alone and ends, instead of starting a second window.
+TEST_F(SingleInstanceTest, ALauncherStillStartingIsNotTakenOver)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(serverName());
+    ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);  // listening, never accepting nor answering
+
+    platform::SingleInstance later(serverName());
+    EXPECT_FALSE(later.becomePrimary());
+    // Its socket is still the one a connection reaches.
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    EXPECT_EQ(::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(probe);
+    ::close(fd);
+}
+#endif
 
 // --help and --version answer on standard output without a window: with no display at all
 // the launcher would otherwise abort.

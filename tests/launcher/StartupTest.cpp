@@ -535,7 +535,8 @@ TEST_F(StartupTest, SupportLogTellsWhatTheStartDid)
         QStringList lines;  // each found in the log, in this order
     } const cases[] = {
         {"primary up", true, {"sito scelto: principale", "HEAD " + primary.url("velmarassist.ini") + ": 200",
-                              "configurazione: "}},
+                              "GET (lunghezza) " + primary.url("velmarassist.ini") + ": 200, ",
+                              "GET " + primary.url("velmarassist.ini") + ": ", "completo", "configurazione: "}},
         {"no site", false, {"nessun sito scelto", "messaggio: Sito Velmar non raggiungibile",
                             "messaggio: File di configurazione non raggiungibile"}},
     };
