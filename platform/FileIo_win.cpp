@@ -161,14 +161,14 @@ OpenFile createUniqueFile(const QString& folder, const QString& prefix, QString*
         for (int i = 0; i < 12; ++i)
             name += QLatin1Char(kLetters[QRandomGenerator::system()->bounded(62)]);
         const QString candidate = folder + QLatin1Char('/') + name;
-        // CREATE_NEW never opens an existing name or a link. Others may read the file while it
-        // is open (its digest and signature are checked by name) and rename it, but not write
-        // it, and removeUnlessInUse cannot open it at all: that is its lock. The handle itself
-        // has no right to delete, so that readers need not share deletion with it. The folders
-        // of the user's profile give the user alone access, and new files inherit that.
-        const HANDLE handle =
-            CreateFileW(win::longPath(candidate).c_str(), GENERIC_READ | GENERIC_WRITE,
-                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // CREATE_NEW never opens an existing name or a link. While it is open the file may be
+        // opened by name as any other file of the data folder (its digest and signature are
+        // checked, it is synced and renamed by name), but removeUnlessInUse, which shares
+        // nothing, cannot open it at all: that is its lock. The handle itself has no right to
+        // delete, so that those opens need not share deletion with it. The folders of the
+        // user's profile give the user alone access, and new files inherit that.
+        const HANDLE handle = CreateFileW(win::longPath(candidate).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
+                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             if (path)
                 *path = candidate;

@@ -29,7 +29,7 @@ TEST(HttpLog, EveryRequestIsLoggedWithItsOutcome)
     TestHttpServer server;
     server.setFile("tool.sh", "12345");
     HttpOverride cut;
-    cut.body = "12345";
+    cut.body.emplace("12345");
     cut.dropAfter = 2;
     server.setOverride("cut.sh", cut);
     const std::string dead = TestHttpServer::deadBaseUrl().toStdString() + "tool.sh";
