@@ -28,16 +28,17 @@ set(VELMAR_TEST_DIRS_EXCLUDED
   settings  # the build's checks of its settings run in CMake on the build machine, the same for both trees
 )
 
-# Single tests of Linux-only behaviour: gtest name patterns, each followed by its reason.
+# Single tests of Linux-only behaviour: gtest name patterns, each followed by its reason (no
+# semicolon in a reason: it would split the list).
 set(velmar_windows_excluded
   "TempFiles.CreatedBesideTheDestinationOwnerOnlyAndNew"
       "file modes: on Windows the data folder's files take the profile's access list"
   "TempFiles.StaleOnesAreRemovedAndNothingElse"
-      "symbolic links need a privilege on Windows; the locking is the same"
+      "symbolic links need a privilege on Windows: the locking is the same"
   "ReadIni.AFileIsReadAgainWhenItsSizeOrTimeChanges"
-      "the index kept per file is our reader's; on Windows the platform's reader keeps its own"
+      "the index kept per file is our reader's: on Windows the platform's reader keeps its own"
   "ReadIni.OnlyTheStartOfAVeryLargeFileIsReadAndStaysUtf8"
-      "the cut at 4 MiB is our reader's; the platform's reads the whole file"
+      "the cut at 4 MiB is our reader's: the platform's reads the whole file"
   "ReadIni.APipeReadsEmptyWithoutWaitingForAWriter"
       "no named pipes among the files on Windows"
   "DownloadTest.TheBodyIsWrittenToAnOwnerOnlyFileOfOurOwnName"
@@ -51,7 +52,7 @@ set(velmar_windows_excluded
   "Environment.AppDataFoldersFallBackToTheXdgDataHome"
       "the XDG data home is the Linux desktop's"
   "Shell.AnOpenedProgramStartsAsItWasWhenOpened"
-      "programs started from an open descriptor (ELF files, scripts) are Linux's; Windows starts by name"
+      "programs started from an open descriptor (ELF files, scripts) are Linux's: Windows starts by name"
   "FetchAndOpenTest.ProgramsStartAndOtherFilesGoToTheDesktop"
       "ELF programs and scripts started directly, and file modes, are Linux's"
   "SampleSiteTest.*"
