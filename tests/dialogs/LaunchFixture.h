@@ -92,16 +92,20 @@ inline const std::vector<std::string> kBusyShowAndHide = {
     "Shape1 hidden",         "Shape2 hidden",           "Label3 hidden",           "Label4 hidden",
 };
 
+// Points the launcher's state at a site and a data folder ("Velmarassist" inside folder), with
+// no tool chosen yet.
+inline void PointLauncherAt(const testsupport::TestHttpServer& server, const testsupport::TempFolder& folder)
+{
+    launcher::IniFileName = QStringLiteral("velmarassist.ini");
+    launcher::BaseUrl = server.baseUrl();
+    launcher::DataFolder = folder.path() + QStringLiteral("/Velmarassist");
+    launcher::ToolSection = 0;
+    launcher::ToolExe.clear();
+}
+
 class LaunchTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        launcher::IniFileName = QStringLiteral("velmarassist.ini");
-        launcher::BaseUrl = server.baseUrl();
-        launcher::DataFolder = temp.path() + QStringLiteral("/Velmarassist");
-        launcher::ToolSection = 0;
-        launcher::ToolExe.clear();
-    }
+    void SetUp() override { PointLauncherAt(server, temp); }
 
     void TearDown() override
     {

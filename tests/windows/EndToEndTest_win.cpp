@@ -38,11 +38,7 @@ class WindowsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        launcher::IniFileName = QStringLiteral("velmarassist.ini");
-        launcher::BaseUrl = server.baseUrl();
-        launcher::DataFolder = temp.path() + QStringLiteral("/Velmarassist");
-        launcher::ToolSection = 0;
-        launcher::ToolExe.clear();
+        launchtest::PointLauncherAt(server, temp);
         QDir().mkpath(launcher::DataFolder);
         // The tool's own version, as its resource states it.
         ASSERT_TRUE(testsupport::writeFile(local("velmarassist.ini"),
