@@ -30,16 +30,6 @@ void syncFolderOf(const QByteArray& path)
 
 }  // namespace
 
-OpenFile& OpenFile::operator=(OpenFile&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        handle_ = other.handle_;
-        other.handle_ = kNone;
-    }
-    return *this;
-}
-
 bool OpenFile::writeAll(const char* data, std::size_t size)
 {
     while (size > 0) {

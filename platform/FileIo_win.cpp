@@ -49,16 +49,6 @@ DWORD moveFlags(bool durable)
 
 }  // namespace
 
-OpenFile& OpenFile::operator=(OpenFile&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        handle_ = other.handle_;
-        other.handle_ = kNone;
-    }
-    return *this;
-}
-
 bool OpenFile::writeAll(const char* data, std::size_t size)
 {
     while (size > 0) {
