@@ -19,7 +19,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace raster::detail {
@@ -35,6 +34,11 @@ struct GlyphMask {
     // the surface's bitmap and its clip region.
     void draw(Surface& surface, Point at, const Rect& clip, std::uint32_t word) const;
 };
+
+// Blends word (0xFFRRGGBB) into n pixels of a row by their coverages, as the engine does: with the
+// widest steps the processor has (wide) or four pixels at a time. Returns false, doing nothing,
+// when wide steps are asked for and the processor has none.
+bool blendCoverage(std::uint32_t* row, const std::uint8_t* coverage, int n, std::uint32_t word, bool wide);
 
 // A glyph of a laid-out line: its mask and the whole pixel it is placed at, relative to the pen.
 struct PlacedGlyph {
@@ -58,8 +62,12 @@ public:
     // its mask; glyphs not met before are learnt, all of them with one painter. Returns false
     // when a glyph cannot be stamped (the line is then left to the painter).
     bool place(const QList<QGlyphRun>& runs, std::vector<PlacedGlyph>& out);
+    // The same for a line in one face whose glyphs all sit on the baseline, glyph i with the
+    // pen at x[i]: what the character-map shaping gives, without building glyph runs.
+    bool place(const QRawFont& face, const quint32* glyphs, const qreal* x, std::size_t count,
+               std::vector<PlacedGlyph>& out);
 
-    std::size_t size() const { return masks_.size(); }
+    std::size_t size() const { return count_; }
     std::size_t bytes() const { return bytes_; }
     std::size_t fonts() const { return fonts_.size(); }
     void clear();
@@ -74,9 +82,25 @@ private:
         std::int32_t subY;
         bool operator==(const Key& other) const = default;
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const;
+    // The table of masks: open addressing with linear probing over a power-of-two number of
+    // slots, at most half of them used. The cache only ever empties whole, so no slot is ever
+    // freed alone.
+    struct Slot {
+        Key key{};
+        std::shared_ptr<const GlyphMask> mask;  // null for a free slot
     };
+    static std::size_t hash(const Key& k);
+    const std::shared_ptr<const GlyphMask>* find(const Key& key) const;
+    // A glyph at a pen position: its key and the whole pixel it is placed at.
+    static Key keyAt(std::uint32_t font, quint32 glyph, qreal x, qreal y, Point& offset);
+    // The faces of the runs, checked and given their indexes (the cache is emptied first when
+    // they do not fit its list); false when a face cannot be stamped.
+    bool faceIndexes(const QRawFont* faces, std::size_t count, std::uint32_t* indexes);
+    // The glyph's mask appended to out when it is known, or a null mask when it is to be learnt.
+    void append(const Key& key, Point offset, std::vector<PlacedGlyph>& out);
+    // Learns the masks out still lacks (keys_[i] is glyph i's key); false when a glyph cannot
+    // be stamped (out is then emptied).
+    bool resolve(std::vector<PlacedGlyph>& out);
     // The index of a face among fonts_, added when new.
     std::uint32_t fontIndex(const QRawFont& font);
     // Learns the masks of glyphs not met before, in the order given, and keeps them.
@@ -84,7 +108,10 @@ private:
     void insert(const Key& key, std::shared_ptr<const GlyphMask> mask);
     void dropMasks();
 
-    std::unordered_map<Key, std::shared_ptr<const GlyphMask>, KeyHash> masks_;
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+    std::vector<Key> keys_;  // the keys of the line being placed
+    bool lacking_ = false;   // whether a mask of that line is still to be learnt
     std::size_t bytes_ = 0;
     std::vector<QRawFont> fonts_;  // the faces keys refer to: at most kMaxFonts
 };

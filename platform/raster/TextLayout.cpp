@@ -20,7 +20,22 @@ struct detail::LaidText {
     int widest = 0;
     // Decorations that the font itself asks for are drawn by drawText's own path.
     bool useGlyphs = false;
-    std::vector<QList<QGlyphRun>> glyphs;  // per line, when useGlyphs
+    // Per line, when useGlyphs: the glyphs of a line cut from the character map's shaping (an
+    // invalid face for any other line), and glyph runs, made for such a line only when the
+    // painter draws it.
+    std::vector<detail::DirectGlyphs> direct;
+    std::vector<QList<QGlyphRun>> glyphs;
+    bool runsMade = false;
+    const std::vector<QList<QGlyphRun>>& runs()
+    {
+        if (!runsMade) {
+            for (std::size_t n = 0; n < direct.size(); ++n)
+                if (direct[n].face.isValid())
+                    glyphs[n] = {direct[n].run()};
+            runsMade = true;
+        }
+        return glyphs;
+    }
     enum class Plan { Unknown, Masks, Painter } plan = Plan::Unknown;
     std::vector<std::vector<PlacedGlyph>> placed;  // per line, for Plan::Masks
 };
@@ -71,9 +86,11 @@ std::shared_ptr<LaidText> layOut(const Font& font, const QString& text, unsigned
         // Measured and shaped in one go: the glyphs are those the lines are drawn with.
         detail::LineShaper shaper(font);
         laid->lines = detail::layoutLines(text, format, width, font, &shaper);
-        laid->glyphs.reserve(laid->lines.size());
-        for (const detail::TextLine& line : laid->lines)
-            laid->glyphs.push_back(shaper.glyphs(line));
+        laid->direct.resize(laid->lines.size());
+        laid->glyphs.resize(laid->lines.size());
+        for (std::size_t n = 0; n < laid->lines.size(); ++n)
+            if (!shaper.directGlyphs(laid->lines[n], laid->direct[n]))
+                laid->glyphs[n] = shaper.glyphs(laid->lines[n]);
     } else {
         laid->lines = detail::layoutLines(text, format, width, font);
     }
@@ -135,15 +152,21 @@ int TextLayout::draw(Surface& surface, const Rect& rect)
     if (masks && laid.plan == LaidText::Plan::Unknown) {
         laid.plan = LaidText::Plan::Masks;
         laid.placed.resize(laid.glyphs.size());
-        for (std::size_t n = 0; n < laid.glyphs.size(); ++n)
-            if (!detail::GlyphMaskCache::instance().place(laid.glyphs[n], laid.placed[n])) {
+        auto& cache = detail::GlyphMaskCache::instance();
+        for (std::size_t n = 0; n < laid.glyphs.size(); ++n) {
+            const detail::DirectGlyphs& d = laid.direct[n];
+            const bool placed = d.face.isValid()
+                                    ? cache.place(d.face, d.glyphs.data(), d.x.data(), d.glyphs.size(), laid.placed[n])
+                                    : cache.place(laid.glyphs[n], laid.placed[n]);
+            if (!placed) {
                 laid.plan = LaidText::Plan::Painter;
                 laid.placed.clear();
                 break;
             }
+        }
     }
     if (!masks || laid.plan != LaidText::Plan::Masks)
-        return detail::drawLines(surface, laid.lines, rect, format, glyphs ? &laid.glyphs : nullptr);
+        return detail::drawLines(surface, laid.lines, rect, format, glyphs ? &laid.runs() : nullptr);
 
     const Font& font = surface.font();
     const int count = int(laid.lines.size());

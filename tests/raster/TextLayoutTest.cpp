@@ -244,6 +244,35 @@ TEST(TextLayout, StampingOffDrawsTheSamePixelsByThePainter)
     EXPECT_EQ(on.bitmap().image(), off.bitmap().image());
 }
 
+TEST(TextLayout, WideAndNarrowBlendsAgree)
+{
+    // The glyph blend runs eight pixels at a time where the processor has AVX2 and four at a
+    // time otherwise; the drawText comparisons above try only the one this processor takes.
+    // Both give the same pixels for every row length and mix of empty, partial and full
+    // coverage, and neither writes past the row.
+    std::mt19937 random(7);
+    const std::uint32_t colours[] = {0xFF000000u, 0xFFFFFFFFu, 0xFFE79600u, 0xFF003C73u};
+    for (int n = 0; n <= 21; ++n)
+        for (const std::uint32_t colour : colours) {
+            std::vector<std::uint8_t> coverage(std::size_t(n) + 8);
+            for (std::uint8_t& c : coverage) {
+                const unsigned pick = random() % 4;
+                c = pick == 0 ? 0 : pick == 1 ? 255 : std::uint8_t(random());
+            }
+            std::vector<std::uint32_t> narrow(std::size_t(n) + 8);
+            for (std::uint32_t& p : narrow)
+                p = 0xFF000000u | (random() & 0xFFFFFFu);
+            std::vector<std::uint32_t> wide = narrow;
+            const std::vector<std::uint32_t> before = narrow;
+            ASSERT_TRUE(detail::blendCoverage(narrow.data(), coverage.data(), n, colour, false));
+            for (int i = n; i < n + 8; ++i)
+                ASSERT_EQ(narrow[std::size_t(i)], before[std::size_t(i)]) << "narrow wrote past " << n;
+            if (!detail::blendCoverage(wide.data(), coverage.data(), n, colour, true))
+                GTEST_SKIP() << "no wide blend on this processor";
+            ASSERT_EQ(wide, narrow) << "row of " << n;
+        }
+}
+
 TEST(TextLayout, LayoutCacheStaysWithinItsBound)
 {
     // More distinct texts than the cache holds, twice over: it never holds more than its bound,
