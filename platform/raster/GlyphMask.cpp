@@ -98,19 +98,25 @@ inline void blendTail(std::uint32_t* row, const std::uint8_t* cov, int i, int n,
 // Blends word into n pixels by their coverages: the same per pixel as blend() (which with
 // coverage 0 keeps the pixel and with 255 gives the colour), four pixels at a time where the
 // processor allows.
-void blendRowPlain(std::uint32_t* row, const std::uint8_t* cov, int n, std::uint32_t word)
+// A block of `rows` rows of n pixels is blended in one call: a glyph's visible part, usually.
+void blendRowPlain(std::uint32_t* row, qsizetype stride, const std::uint8_t* cov, qsizetype covStride, int n, int rows,
+                   std::uint32_t word)
 {
-    int i = 0;
 #if defined(__SSE2__)
     const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int(word)), _mm_setzero_si128());  // two pixels' channels
-    for (; i + 4 <= n; i += 4) {
-        std::uint32_t four;
-        std::memcpy(&four, cov + i, 4);
-        if (four != 0)
-            blendFour(row + i, four, colour);
-    }
 #endif
-    blendTail(row, cov, i, n, word);
+    for (; rows > 0; --rows, row += stride, cov += covStride) {
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= n; i += 4) {
+            std::uint32_t four;
+            std::memcpy(&four, cov + i, 4);
+            if (four != 0)
+                blendFour(row + i, four, colour);
+        }
+#endif
+        blendTail(row, cov, i, n, word);
+    }
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -123,9 +129,9 @@ __attribute__((target("avx2"))) inline __m256i mulLanes256(__m256i x, __m256i a)
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80)), 8);
 }
 
-__attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* row, const std::uint8_t* cov, int n, std::uint32_t word)
+__attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* row, qsizetype stride, const std::uint8_t* cov,
+                                                   qsizetype covStride, int n, int rows, std::uint32_t word)
 {
-    int i = 0;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i full = _mm256_set1_epi16(255);
     const __m256i colour = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(word)), zero);
@@ -135,33 +141,38 @@ __attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* row, const std:
                                               4, -1, 4, -1, 4, -1, 4, -1, 5, -1, 5, -1, 5, -1, 5, -1);
     const __m256i spreadHi = _mm256_setr_epi8(2, -1, 2, -1, 2, -1, 2, -1, 3, -1, 3, -1, 3, -1, 3, -1,  //
                                               6, -1, 6, -1, 6, -1, 6, -1, 7, -1, 7, -1, 7, -1, 7, -1);
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, cov + i, 8);
-        if (eight == 0)
-            continue;
-        const __m256i c = _mm256_broadcastsi128_si256(_mm_cvtsi64_si128(static_cast<long long>(eight)));
-        // The shuffle works within each 128-bit half; the low half reads bytes 0..7 of its copy,
-        // the high half its own copy, so the indexes above address the same eight bytes.
-        const __m256i aLo = _mm256_shuffle_epi8(c, spreadLo), aHi = _mm256_shuffle_epi8(c, spreadHi);
-        __m256i* const at = reinterpret_cast<__m256i*>(row + i);
-        const __m256i pixels = _mm256_loadu_si256(at);
-        const __m256i lo = _mm256_add_epi16(mulLanes256(colour, aLo), mulLanes256(_mm256_unpacklo_epi8(pixels, zero), _mm256_sub_epi16(full, aLo)));
-        const __m256i hi = _mm256_add_epi16(mulLanes256(colour, aHi), mulLanes256(_mm256_unpackhi_epi8(pixels, zero), _mm256_sub_epi16(full, aHi)));
-        _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
+    for (; rows > 0; --rows, row += stride, cov += covStride) {
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, cov + i, 8);
+            if (eight == 0)
+                continue;
+            const __m256i c = _mm256_broadcastsi128_si256(_mm_cvtsi64_si128(static_cast<long long>(eight)));
+            // The shuffle works within each 128-bit half; each half holds its own copy of the
+            // eight bytes, so the indexes above address them in both.
+            const __m256i aLo = _mm256_shuffle_epi8(c, spreadLo), aHi = _mm256_shuffle_epi8(c, spreadHi);
+            __m256i* const at = reinterpret_cast<__m256i*>(row + i);
+            const __m256i pixels = _mm256_loadu_si256(at);
+            const __m256i lo = _mm256_add_epi16(mulLanes256(colour, aLo),
+                                                mulLanes256(_mm256_unpacklo_epi8(pixels, zero), _mm256_sub_epi16(full, aLo)));
+            const __m256i hi = _mm256_add_epi16(mulLanes256(colour, aHi),
+                                                mulLanes256(_mm256_unpackhi_epi8(pixels, zero), _mm256_sub_epi16(full, aHi)));
+            _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
+        }
+        if (i + 4 <= n) {
+            std::uint32_t four;
+            std::memcpy(&four, cov + i, 4);
+            if (four != 0)
+                blendFour(row + i, four, _mm256_castsi256_si128(colour));
+            i += 4;
+        }
+        blendTail(row, cov, i, n, word);
     }
-    if (i + 4 <= n) {
-        std::uint32_t four;
-        std::memcpy(&four, cov + i, 4);
-        if (four != 0)
-            blendFour(row + i, four, _mm256_castsi256_si128(colour));
-        i += 4;
-    }
-    blendTail(row, cov, i, n, word);
 }
 #endif
 
-using BlendRow = void (*)(std::uint32_t*, const std::uint8_t*, int, std::uint32_t);
+using BlendRow = void (*)(std::uint32_t*, qsizetype, const std::uint8_t*, qsizetype, int, int, std::uint32_t);
 
 // The widest blend the processor runs, chosen once.
 BlendRow widestBlendRow()
@@ -182,12 +193,12 @@ const BlendRow blendRow = wideBlendRow ? wideBlendRow : blendRowPlain;
 bool blendCoverage(std::uint32_t* row, const std::uint8_t* coverage, int n, std::uint32_t word, bool wide)
 {
     if (!wide) {
-        blendRowPlain(row, coverage, n, word);
+        blendRowPlain(row, n, coverage, n, n, 1, word);
         return true;
     }
     if (!wideBlendRow)
         return false;
-    wideBlendRow(row, coverage, n, word);
+    wideBlendRow(row, n, coverage, n, n, 1, word);
     return true;
 }
 
@@ -199,9 +210,9 @@ void GlyphMask::draw(Surface& surface, Point at, const Rect& clip, std::uint32_t
     const Pixels px(surface.bitmap());
     const int w = box.width();
     const std::uint8_t* const cells = coverage.data();
-    forEachVisibleRun(surface, placed.intersected(clip), [&](int y, int x0, int x1) {
-        const std::uint8_t* const cov = cells + std::size_t(y - placed.top) * std::size_t(w) + std::size_t(x0 - placed.left);
-        blendRow(px.row(y) + x0, cov, x1 - x0, word);
+    forEachVisibleRect(surface, placed.intersected(clip), [&](const Rect& r) {
+        const std::uint8_t* const cov = cells + std::size_t(r.top - placed.top) * std::size_t(w) + std::size_t(r.left - placed.left);
+        blendRow(px.row(r.top) + r.left, px.stride, cov, w, r.width(), r.height(), word);
     });
 }
 
@@ -323,30 +334,37 @@ void GlyphMaskCache::append(const Key& key, Point offset, std::vector<PlacedGlyp
 
 bool GlyphMaskCache::resolve(std::vector<PlacedGlyph>& out)
 {
+    const auto line = out.begin() + std::ptrdiff_t(start_);
     if (lacking_) {
         std::vector<Key> missing;
-        for (std::size_t i = 0; i < out.size(); ++i)
-            if (!out[i].mask && std::find(missing.begin(), missing.end(), keys_[i]) == missing.end())
+        for (std::size_t i = 0; i < keys_.size(); ++i)
+            if (!line[std::ptrdiff_t(i)].mask && std::find(missing.begin(), missing.end(), keys_[i]) == missing.end())
                 missing.push_back(keys_[i]);
         // Learnt masks are kept here too: learning may empty the cache before the line is placed.
         const std::vector<std::shared_ptr<const GlyphMask>> learnt = learn(missing);
-        for (std::size_t i = 0; i < out.size(); ++i)
-            if (!out[i].mask)
-                out[i].mask = learnt[std::size_t(std::find(missing.begin(), missing.end(), keys_[i]) - missing.begin())];
+        for (std::size_t i = 0; i < keys_.size(); ++i)
+            if (!line[std::ptrdiff_t(i)].mask)
+                line[std::ptrdiff_t(i)].mask =
+                    learnt[std::size_t(std::find(missing.begin(), missing.end(), keys_[i]) - missing.begin())];
     }
-    for (const PlacedGlyph& g : out)
-        if (!g.mask->stampable) {
-            out.clear();
+    for (auto g = line; g != out.end(); ++g)
+        if (!g->mask->stampable) {
+            out.erase(line, out.end());
             return false;
         }
     return true;
 }
 
-bool GlyphMaskCache::place(const QList<QGlyphRun>& runs, std::vector<PlacedGlyph>& out)
+void GlyphMaskCache::begin(const std::vector<PlacedGlyph>& out)
 {
-    out.clear();
+    start_ = out.size();
     keys_.clear();
     lacking_ = false;
+}
+
+bool GlyphMaskCache::place(const QList<QGlyphRun>& runs, std::vector<PlacedGlyph>& out)
+{
+    begin(out);
     std::vector<QRawFont> faces;
     faces.reserve(std::size_t(runs.size()));
     for (const QGlyphRun& run : runs)
@@ -369,13 +387,10 @@ bool GlyphMaskCache::place(const QList<QGlyphRun>& runs, std::vector<PlacedGlyph
 bool GlyphMaskCache::place(const QRawFont& face, const quint32* glyphs, const qreal* x, std::size_t count,
                            std::vector<PlacedGlyph>& out)
 {
-    out.clear();
-    keys_.clear();
-    lacking_ = false;
+    begin(out);
     std::uint32_t font = 0;
     if (!faceIndexes(&face, 1, &font))
         return false;
-    out.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         Point offset;
         append(keyAt(font, glyphs[i], x[i], 0, offset), offset, out);

@@ -58,9 +58,10 @@ public:
 
     static GlyphMaskCache& instance();
 
-    // The glyphs of a line's runs (placed with the pen at x 0 on the baseline y 0), each with
-    // its mask; glyphs not met before are learnt, all of them with one painter. Returns false
-    // when a glyph cannot be stamped (the line is then left to the painter).
+    // Appends to out the glyphs of a line's runs (placed with the pen at x 0 on the baseline
+    // y 0), each with its mask; glyphs not met before are learnt, all of them with one painter.
+    // Returns false, appending nothing, when a glyph cannot be stamped (the line is then left to
+    // the painter).
     bool place(const QList<QGlyphRun>& runs, std::vector<PlacedGlyph>& out);
     // The same for a line in one face whose glyphs all sit on the baseline, glyph i with the
     // pen at x[i]: what the character-map shaping gives, without building glyph runs.
@@ -98,8 +99,10 @@ private:
     bool faceIndexes(const QRawFont* faces, std::size_t count, std::uint32_t* indexes);
     // The glyph's mask appended to out when it is known, or a null mask when it is to be learnt.
     void append(const Key& key, Point offset, std::vector<PlacedGlyph>& out);
-    // Learns the masks out still lacks (keys_[i] is glyph i's key); false when a glyph cannot
-    // be stamped (out is then emptied).
+    // Starts placing a line at the end of out.
+    void begin(const std::vector<PlacedGlyph>& out);
+    // Learns the masks the line still lacks; false when a glyph cannot be stamped (the line is
+    // then taken out of out again).
     bool resolve(std::vector<PlacedGlyph>& out);
     // The index of a face among fonts_, added when new.
     std::uint32_t fontIndex(const QRawFont& font);
@@ -110,8 +113,11 @@ private:
 
     std::vector<Slot> slots_;
     std::size_t count_ = 0;
-    std::vector<Key> keys_;  // the keys of the line being placed
-    bool lacking_ = false;   // whether a mask of that line is still to be learnt
+    // The line being placed: where it starts in out, its glyphs' keys, and whether a mask of
+    // it is still to be learnt.
+    std::size_t start_ = 0;
+    std::vector<Key> keys_;
+    bool lacking_ = false;
     std::size_t bytes_ = 0;
     std::vector<QRawFont> fonts_;  // the faces keys refer to: at most kMaxFonts
 };

@@ -247,7 +247,7 @@ QList<QGlyphRun> LineShaper::glyphs(const TextLine& line) const
     if (!s->layout) {
         DirectGlyphs direct;
         directGlyphs(line, direct);
-        return {direct.run()};
+        return {direct.run(0, direct.glyphs.size())};
     }
     QList<QGlyphRun> runs;
     if (line.start == s->from && end == s->to) {
@@ -269,21 +269,21 @@ bool LineShaper::directGlyphs(const TextLine& line, DirectGlyphs& out) const
         return false;
     const std::size_t first = std::size_t(line.start - s->from), count = std::size_t(line.text.size());
     out.face = s->raw;
-    out.glyphs.assign(s->indexes.constBegin() + qsizetype(first), s->indexes.constBegin() + qsizetype(first + count));
-    out.x.resize(count);
+    out.glyphs.insert(out.glyphs.end(), s->indexes.constBegin() + qsizetype(first),
+                      s->indexes.constBegin() + qsizetype(first + count));
     for (std::size_t i = 0; i < count; ++i)
-        out.x[i] = s->x[first + i] - s->x[first];  // whole sixty-fourths: the differences are exact
+        out.x.push_back(s->x[first + i] - s->x[first]);  // whole sixty-fourths: the differences are exact
     return true;
 }
 
-QGlyphRun DirectGlyphs::run() const
+QGlyphRun DirectGlyphs::run(std::size_t first, std::size_t count) const
 {
-    QList<QPointF> positions(qsizetype(x.size()), QPointF());
-    for (std::size_t i = 0; i < x.size(); ++i)
-        positions[qsizetype(i)].setX(x[i]);
+    QList<QPointF> positions(static_cast<qsizetype>(count), QPointF());
+    for (std::size_t i = 0; i < count; ++i)
+        positions[qsizetype(i)].setX(x[first + i]);
     QGlyphRun run;
     run.setRawFont(face);
-    run.setGlyphIndexes(QList<quint32>(glyphs.begin(), glyphs.end()));
+    run.setGlyphIndexes(QList<quint32>(glyphs.begin() + std::ptrdiff_t(first), glyphs.begin() + std::ptrdiff_t(first + count)));
     run.setPositions(positions);
     return run;
 }

@@ -38,14 +38,14 @@ bool shapesDirectly(const QFont& font, QRawFont* raw = nullptr);
 inline constexpr std::size_t kDecidedFonts = 64;
 std::size_t decidedFonts();
 
-// A line's glyphs taken from the face's character map: one face, every glyph on the baseline,
-// glyph i with the pen at x[i] (the first at 0).
+// Lines' glyphs taken from the face's character map, one line after another: one face, every
+// glyph on the baseline, glyph i with the pen at x[i] (each line's first at 0).
 struct DirectGlyphs {
     QRawFont face;
     std::vector<quint32> glyphs;
     std::vector<qreal> x;
-    // The same glyphs as a glyph run, as shapeLine gives them.
-    QGlyphRun run() const;
+    // The line of `count` glyphs from `first` as a glyph run, as shapeLine gives it.
+    QGlyphRun run(std::size_t first, std::size_t count) const;
 };
 
 class LineShaper final : public RunMeasure {
@@ -59,8 +59,8 @@ public:
     int width(const QString& text, qsizetype from, qsizetype to) override;
     // The glyphs of a line made of the hard lines announced, as shapeLine gives them.
     QList<QGlyphRun> glyphs(const TextLine& line) const;
-    // The glyphs of a line cut from a hard line whose glyphs came straight from the character
-    // map; false for any other line (its glyphs are then those glyphs() gives).
+    // Appends to out the glyphs of a line cut from a hard line whose glyphs came straight from
+    // the character map; false for any other line (its glyphs are then those glyphs() gives).
     bool directGlyphs(const TextLine& line, DirectGlyphs& out) const;
 
 private:

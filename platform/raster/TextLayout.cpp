@@ -20,24 +20,32 @@ struct detail::LaidText {
     int widest = 0;
     // Decorations that the font itself asks for are drawn by drawText's own path.
     bool useGlyphs = false;
-    // Per line, when useGlyphs: the glyphs of a line cut from the character map's shaping (an
-    // invalid face for any other line), and glyph runs, made for such a line only when the
-    // painter draws it.
-    std::vector<detail::DirectGlyphs> direct;
+    // When useGlyphs, the glyphs of the lines cut from the character map's shaping, all in one
+    // list (each such line's range in it), and per line its glyph runs: at once for a line
+    // shaped otherwise, for such a line only when the painter draws it.
+    struct Range {
+        std::size_t first = 0;
+        std::size_t count = 0;
+        bool direct = false;
+    };
+    detail::DirectGlyphs direct;
+    std::vector<Range> ranges;
     std::vector<QList<QGlyphRun>> glyphs;
     bool runsMade = false;
     const std::vector<QList<QGlyphRun>>& runs()
     {
         if (!runsMade) {
-            for (std::size_t n = 0; n < direct.size(); ++n)
-                if (direct[n].face.isValid())
-                    glyphs[n] = {direct[n].run()};
+            for (std::size_t n = 0; n < ranges.size(); ++n)
+                if (ranges[n].direct)
+                    glyphs[n] = {direct.run(ranges[n].first, ranges[n].count)};
             runsMade = true;
         }
         return glyphs;
     }
     enum class Plan { Unknown, Masks, Painter } plan = Plan::Unknown;
-    std::vector<std::vector<PlacedGlyph>> placed;  // per line, for Plan::Masks
+    // For Plan::Masks: the glyphs of all lines, line n's from placedStart[n] to placedStart[n + 1].
+    std::vector<PlacedGlyph> placed;
+    std::vector<std::size_t> placedStart;
 };
 
 namespace {
@@ -86,11 +94,16 @@ std::shared_ptr<LaidText> layOut(const Font& font, const QString& text, unsigned
         // Measured and shaped in one go: the glyphs are those the lines are drawn with.
         detail::LineShaper shaper(font);
         laid->lines = detail::layoutLines(text, format, width, font, &shaper);
-        laid->direct.resize(laid->lines.size());
+        laid->ranges.resize(laid->lines.size());
         laid->glyphs.resize(laid->lines.size());
-        for (std::size_t n = 0; n < laid->lines.size(); ++n)
-            if (!shaper.directGlyphs(laid->lines[n], laid->direct[n]))
+        for (std::size_t n = 0; n < laid->lines.size(); ++n) {
+            LaidText::Range& range = laid->ranges[n];
+            range.first = laid->direct.glyphs.size();
+            range.direct = shaper.directGlyphs(laid->lines[n], laid->direct);
+            range.count = laid->direct.glyphs.size() - range.first;
+            if (!range.direct)
                 laid->glyphs[n] = shaper.glyphs(laid->lines[n]);
+        }
     } else {
         laid->lines = detail::layoutLines(text, format, width, font);
     }
@@ -151,18 +164,21 @@ int TextLayout::draw(Surface& surface, const Rect& rect)
             masks = masks && line.underlined.empty();
     if (masks && laid.plan == LaidText::Plan::Unknown) {
         laid.plan = LaidText::Plan::Masks;
-        laid.placed.resize(laid.glyphs.size());
+        laid.placed.reserve(laid.direct.glyphs.size());
+        laid.placedStart.assign(1, 0);
         auto& cache = detail::GlyphMaskCache::instance();
         for (std::size_t n = 0; n < laid.glyphs.size(); ++n) {
-            const detail::DirectGlyphs& d = laid.direct[n];
-            const bool placed = d.face.isValid()
-                                    ? cache.place(d.face, d.glyphs.data(), d.x.data(), d.glyphs.size(), laid.placed[n])
-                                    : cache.place(laid.glyphs[n], laid.placed[n]);
+            const LaidText::Range& r = laid.ranges[n];
+            const bool placed = r.direct ? cache.place(laid.direct.face, laid.direct.glyphs.data() + r.first,
+                                                       laid.direct.x.data() + r.first, r.count, laid.placed)
+                                         : cache.place(laid.glyphs[n], laid.placed);
             if (!placed) {
                 laid.plan = LaidText::Plan::Painter;
                 laid.placed.clear();
+                laid.placedStart.clear();
                 break;
             }
+            laid.placedStart.push_back(laid.placed.size());
         }
     }
     if (!masks || laid.plan != LaidText::Plan::Masks)
@@ -174,8 +190,10 @@ int TextLayout::draw(Surface& surface, const Rect& rect)
     const std::uint32_t word = detail::deviceWord(surface, surface.textColour());
     for (int n = 0; n < count; ++n) {
         const Point pen = detail::lineOrigin(font, rect, format, n, laid.lines[std::size_t(n)].width);
-        for (const detail::PlacedGlyph& g : laid.placed[std::size_t(n)])
+        for (std::size_t i = laid.placedStart[std::size_t(n)]; i < laid.placedStart[std::size_t(n) + 1]; ++i) {
+            const detail::PlacedGlyph& g = laid.placed[i];
             g.mask->draw(surface, Point{pen.x + g.offset.x, pen.y + g.offset.y}, clip, word);
+        }
     }
     return font.height() * count;
 }

@@ -328,6 +328,7 @@ TEST(TextLayout, GlyphMaskCacheStaysWithinItsBound)
             }
             run.setGlyphIndexes(indexes);
             run.setPositions(positions);
+            placed.clear();
             cache.place({run}, placed);
             ASSERT_LE(cache.size(), detail::GlyphMaskCache::kMaxMasks);
             ASSERT_LE(cache.bytes(), detail::GlyphMaskCache::kMaxBytes);
@@ -366,6 +367,7 @@ TEST(TextLayout, GlyphMaskCacheKeepsABoundedListOfFaces)
             run.setRawFont(raw);
             run.setGlyphIndexes(raw.glyphIndexesForString(QStringLiteral("Ok")));
             run.setPositions({QPointF(0, 0), QPointF(size, 0)});
+            placed.clear();
             ASSERT_TRUE(cache.place({run}, placed));
             ASSERT_LE(cache.fonts(), detail::GlyphMaskCache::kMaxFonts);
         }
