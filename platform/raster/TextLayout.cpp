@@ -69,7 +69,44 @@ struct LayoutKeyHash {
     }
 };
 
-using LayoutCache = std::unordered_map<LayoutKey, std::shared_ptr<LaidText>, LayoutKeyHash>;
+using LayoutMap = std::unordered_map<LayoutKey, std::shared_ptr<LaidText>, LayoutKeyHash>;
+
+// Two generations: new layouts go into the young one; when it holds half the bound, the old
+// one is dropped and the young one becomes old. A layout found in the old generation moves to
+// the young one, so a text in use survives any number of texts drawn once.
+struct LayoutCache {
+    LayoutMap young;
+    LayoutMap old;
+    std::size_t laidOut = 0;  // layouts made, cached or not
+
+    std::shared_ptr<LaidText> find(const LayoutKey& key)
+    {
+        if (const auto found = young.find(key); found != young.end())
+            return found->second;
+        const auto found = old.find(key);
+        if (found == old.end())
+            return nullptr;
+        auto node = old.extract(found);
+        std::shared_ptr<LaidText> laid = node.mapped();
+        turnOver();
+        young.insert(std::move(node));
+        return laid;
+    }
+    void add(LayoutKey key, std::shared_ptr<LaidText> laid)
+    {
+        turnOver();
+        young.emplace(std::move(key), std::move(laid));
+    }
+    // A full young generation becomes the old one.
+    void turnOver()
+    {
+        if (young.size() < TextLayout::kCachedLayouts / 2)
+            return;
+        old = std::move(young);
+        young = LayoutMap();
+        young.reserve(TextLayout::kCachedLayouts / 2);
+    }
+};
 
 // Lives for the whole process on purpose, as the stock font does: the fonts it holds must not
 // be released after the application has shut down.
@@ -81,6 +118,7 @@ LayoutCache& layoutCache()
 
 std::shared_ptr<LaidText> layOut(const Font& font, const QString& text, unsigned format, int width)
 {
+    ++layoutCache().laidOut;
     auto laid = std::make_shared<LaidText>();
     laid->font = font;
     laid->text = text;
@@ -132,14 +170,12 @@ void TextLayout::prepare(const Font& font, const QString& text, unsigned format,
     }
     auto& cache = layoutCache();
     LayoutKey key{font, text, format, width};
-    if (const auto found = cache.find(key); found != cache.end()) {
-        laid_ = found->second;
+    if (auto found = cache.find(key)) {
+        laid_ = std::move(found);
         return;
     }
     laid_ = layOut(font, text, format, width);
-    if (cache.size() >= kCachedLayouts)
-        cache.clear();
-    cache.emplace(std::move(key), laid_);
+    cache.add(std::move(key), laid_);
 }
 
 Size TextLayout::extent() const
@@ -210,7 +246,12 @@ void TextLayout::clear()
 
 void TextLayout::setStamping(bool on) { stampingOn = on; }
 bool TextLayout::stamping() { return stampingOn; }
-std::size_t TextLayout::cachedLayouts() { return layoutCache().size(); }
-void TextLayout::clearCache() { layoutCache().clear(); }
+std::size_t TextLayout::cachedLayouts() { return layoutCache().young.size() + layoutCache().old.size(); }
+std::size_t TextLayout::layoutsMade() { return layoutCache().laidOut; }
+void TextLayout::clearCache()
+{
+    layoutCache().young.clear();
+    layoutCache().old.clear();
+}
 
 }  // namespace raster

@@ -74,10 +74,14 @@ public:
 
     // The cache of layouts shared by the process: at most kCachedLayouts layouts of texts of up
     // to kMaxCachedLength characters (longer texts are laid out for their own TextLayout
-    // only). A layout that would pass the bound empties the cache first.
+    // only). It keeps two generations of at most half the bound each: the layouts used since
+    // the younger one began, and those of the generation before; when the younger one is full
+    // the older one is dropped. A text used again in either stays, however many others pass.
     static constexpr std::size_t kCachedLayouts = 256;
     static constexpr qsizetype kMaxCachedLength = 512;
     static std::size_t cachedLayouts();
+    // How many layouts have been made so far (found in the cache, a text is not laid out anew).
+    static std::size_t layoutsMade();
     static void clearCache();
 
 private:

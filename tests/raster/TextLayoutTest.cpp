@@ -301,6 +301,36 @@ TEST(TextLayout, LayoutCacheStaysWithinItsBound)
     EXPECT_GT(longText.extent().width, 100);
 }
 
+TEST(TextLayout, LayoutCacheKeepsTextsInUse)
+{
+    // A status that comes back every so often among a flood of texts drawn once is never laid
+    // out again, while the cache stays within its bound and uses it.
+    TextLayout::clearCache();
+    const Font f = font(-12, 400);
+    const auto prepare = [&](const QString& text) {
+        TextLayout layout;
+        layout.prepare(f, text, dt::WordBreak | dt::Center, 80);
+    };
+    prepare(QStringLiteral("Connessione in corso"));
+    std::size_t largest = 0;
+    for (std::size_t i = 0; i < 4 * TextLayout::kCachedLayouts; ++i) {
+        const std::size_t made = TextLayout::layoutsMade();
+        prepare(QStringLiteral("passo %1").arg(i));
+        ASSERT_EQ(TextLayout::layoutsMade(), made + 1) << "a new text is laid out";
+        if (i % (TextLayout::kCachedLayouts / 2 - 1) == 0) {
+            prepare(QStringLiteral("Connessione in corso"));
+            ASSERT_EQ(TextLayout::layoutsMade(), made + 1) << "the status was laid out again after " << i;
+        }
+        ASSERT_LE(TextLayout::cachedLayouts(), TextLayout::kCachedLayouts);
+        largest = std::max(largest, TextLayout::cachedLayouts());
+    }
+    EXPECT_GT(largest, TextLayout::kCachedLayouts * 3 / 4) << "both generations are used";
+    // A text not used for a whole bound's worth of others is laid out anew.
+    const std::size_t made = TextLayout::layoutsMade();
+    prepare(QStringLiteral("passo 0"));
+    EXPECT_EQ(TextLayout::layoutsMade(), made + 1);
+}
+
 TEST(TextLayout, GlyphMaskCacheStaysWithinItsBound)
 {
     // Every glyph of a large font at four places within a pixel: far more masks than the cache
