@@ -129,45 +129,57 @@ __attribute__((target("avx2"))) inline __m256i mulLanes256(__m256i x, __m256i a)
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80)), 8);
 }
 
-__attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* row, qsizetype stride, const std::uint8_t* cov,
-                                                   qsizetype covStride, int n, int rows, std::uint32_t word)
+// Eight pixels blended by their eight coverages (one byte each), as blend() does.
+__attribute__((target("avx2"))) inline __m256i blendEight(__m256i pixels, std::uint64_t eight, __m256i colour)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i full = _mm256_set1_epi16(255);
-    const __m256i colour = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(word)), zero);
-    // Coverage byte k of the eight goes to the four channel lanes of pixel k, in the order the
-    // 256-bit unpacks lay pixels out (0, 1, 4, 5 in the low lanes, 2, 3, 6, 7 in the high).
+    // Coverage byte k goes to the four channel lanes of pixel k, in the order the 256-bit
+    // unpacks lay pixels out (0, 1, 4, 5 in the low lanes, 2, 3, 6, 7 in the high). The shuffle
+    // works within each 128-bit half; each half holds its own copy of the eight bytes.
     const __m256i spreadLo = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 1, -1, 1, -1, 1, -1, 1, -1,  //
                                               4, -1, 4, -1, 4, -1, 4, -1, 5, -1, 5, -1, 5, -1, 5, -1);
     const __m256i spreadHi = _mm256_setr_epi8(2, -1, 2, -1, 2, -1, 2, -1, 3, -1, 3, -1, 3, -1, 3, -1,  //
                                               6, -1, 6, -1, 6, -1, 6, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i c = _mm256_broadcastsi128_si256(_mm_cvtsi64_si128(static_cast<long long>(eight)));
+    const __m256i aLo = _mm256_shuffle_epi8(c, spreadLo), aHi = _mm256_shuffle_epi8(c, spreadHi);
+    const __m256i lo = _mm256_add_epi16(mulLanes256(colour, aLo),
+                                        mulLanes256(_mm256_unpacklo_epi8(pixels, zero), _mm256_sub_epi16(full, aLo)));
+    const __m256i hi = _mm256_add_epi16(mulLanes256(colour, aHi),
+                                        mulLanes256(_mm256_unpackhi_epi8(pixels, zero), _mm256_sub_epi16(full, aHi)));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+// The same blend eight pixels at a time, for processors with AVX2: most rows of a caption's
+// glyphs are one step of eight. A row's last one to seven pixels take the same step with the
+// pixels past the row masked out of the load and the store, and their coverage bytes (readable,
+// see kCoveragePadding) cleared.
+__attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* row, qsizetype stride, const std::uint8_t* cov,
+                                                   qsizetype covStride, int n, int rows, std::uint32_t word)
+{
+    const __m256i colour = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(word)), _mm256_setzero_si256());
+    const int whole = n & ~7;
+    const int left = n - whole;
+    const std::uint64_t keep = left ? ~std::uint64_t(0) >> (64 - 8 * left) : 0;
+    const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     for (; rows > 0; --rows, row += stride, cov += covStride) {
-        int i = 0;
-        for (; i + 8 <= n; i += 8) {
+        for (int i = 0; i < whole; i += 8) {
             std::uint64_t eight;
             std::memcpy(&eight, cov + i, 8);
             if (eight == 0)
                 continue;
-            const __m256i c = _mm256_broadcastsi128_si256(_mm_cvtsi64_si128(static_cast<long long>(eight)));
-            // The shuffle works within each 128-bit half; each half holds its own copy of the
-            // eight bytes, so the indexes above address them in both.
-            const __m256i aLo = _mm256_shuffle_epi8(c, spreadLo), aHi = _mm256_shuffle_epi8(c, spreadHi);
             __m256i* const at = reinterpret_cast<__m256i*>(row + i);
-            const __m256i pixels = _mm256_loadu_si256(at);
-            const __m256i lo = _mm256_add_epi16(mulLanes256(colour, aLo),
-                                                mulLanes256(_mm256_unpacklo_epi8(pixels, zero), _mm256_sub_epi16(full, aLo)));
-            const __m256i hi = _mm256_add_epi16(mulLanes256(colour, aHi),
-                                                mulLanes256(_mm256_unpackhi_epi8(pixels, zero), _mm256_sub_epi16(full, aHi)));
-            _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
+            _mm256_storeu_si256(at, blendEight(_mm256_loadu_si256(at), eight, colour));
         }
-        if (i + 4 <= n) {
-            std::uint32_t four;
-            std::memcpy(&four, cov + i, 4);
-            if (four != 0)
-                blendFour(row + i, four, _mm256_castsi256_si128(colour));
-            i += 4;
-        }
-        blendTail(row, cov, i, n, word);
+        if (left == 0)
+            continue;
+        std::uint64_t eight;
+        std::memcpy(&eight, cov + whole, 8);
+        eight &= keep;
+        if (eight == 0)
+            continue;
+        int* const at = reinterpret_cast<int*>(row + whole);
+        _mm256_maskstore_epi32(at, lanes, blendEight(_mm256_maskload_epi32(at, lanes), eight, colour));
     }
 }
 #endif
@@ -493,7 +505,7 @@ std::vector<std::shared_ptr<const GlyphMask>> GlyphMaskCache::learn(const std::v
                 const int tw = maxX - minX + 1, th = maxY - minY + 1;
                 mask->box = Rect{cell.box.left + minX, cell.box.top + minY, cell.box.left + minX + tw,
                                  cell.box.top + minY + th};
-                mask->coverage.resize(std::size_t(tw) * std::size_t(th));
+                mask->coverage.resize(std::size_t(tw) * std::size_t(th) + kCoveragePadding);
                 for (int y = 0; y < th; ++y)
                     std::copy_n(coverage.begin() + std::ptrdiff_t((minY + y) * w + minX), tw,
                                 mask->coverage.begin() + std::ptrdiff_t(y * tw));

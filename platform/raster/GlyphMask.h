@@ -28,16 +28,22 @@ namespace raster::detail {
 struct GlyphMask {
     bool stampable = false;
     Rect box;                            // empty for a glyph that touches no pixel
-    std::vector<std::uint8_t> coverage;  // box.width() x box.height(), row by row
+    // box.width() x box.height(), row by row, and kCoveragePadding zeros after them.
+    std::vector<std::uint8_t> coverage;
     std::size_t bytes() const { return sizeof(GlyphMask) + coverage.size(); }
     // Blends `word` (0xFFRRGGBB) into the surface with the glyph placed at `at`, within `clip`,
     // the surface's bitmap and its clip region.
     void draw(Surface& surface, Point at, const Rect& clip, std::uint32_t word) const;
 };
 
+// Bytes after a mask's coverage that the blend may read (and ignores): a row's last pixels are
+// blended with the step that takes eight.
+inline constexpr std::size_t kCoveragePadding = 8;
+
 // Blends word (0xFFRRGGBB) into n pixels of a row by their coverages, as the engine does: with the
-// widest steps the processor has (wide) or four pixels at a time. Returns false, doing nothing,
-// when wide steps are asked for and the processor has none.
+// widest steps the processor has (wide) or four pixels at a time. The coverage must be readable
+// kCoveragePadding bytes past the n. Returns false, doing nothing, when wide steps are asked for
+// and the processor has none.
 bool blendCoverage(std::uint32_t* row, const std::uint8_t* coverage, int n, std::uint32_t word, bool wide);
 
 // A glyph of a laid-out line: its mask and the whole pixel it is placed at, relative to the pen.
