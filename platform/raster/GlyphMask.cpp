@@ -218,14 +218,25 @@ void GlyphMask::draw(Surface& surface, Point at, const Rect& clip, std::uint32_t
 {
     if (box.isEmpty() || surface.bitmap().isNull())
         return;
+    draw(surface, Pixels(surface.bitmap()), at, clip.intersected(surface.bitmap().rect()), word);
+}
+
+void GlyphMask::draw(const Surface& surface, const Pixels& pixels, Point at, const Rect& clip, std::uint32_t word) const
+{
     const Rect placed = box.translated(at.x, at.y);
-    const Pixels px(surface.bitmap());
+    const Rect visible = placed.intersected(clip);
+    if (visible.isEmpty())
+        return;
     const int w = box.width();
     const std::uint8_t* const cells = coverage.data();
-    forEachVisibleRect(surface, placed.intersected(clip), [&](const Rect& r) {
+    const auto blend = [&](const Rect& r) {
         const std::uint8_t* const cov = cells + std::size_t(r.top - placed.top) * std::size_t(w) + std::size_t(r.left - placed.left);
-        blendRow(px.row(r.top) + r.left, px.stride, cov, w, r.width(), r.height(), word);
-    });
+        blendRow(pixels.row(r.top) + r.left, pixels.stride, cov, w, r.width(), r.height(), word);
+    };
+    if (!surface.clipRegion())
+        blend(visible);
+    else
+        forEachVisibleRect(surface, visible, blend);
 }
 
 // Lives for the whole process on purpose: the fonts of its keys must not be released after the

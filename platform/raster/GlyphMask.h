@@ -23,6 +23,8 @@
 
 namespace raster::detail {
 
+struct Pixels;
+
 // One glyph at one position within a pixel: its coverage over a box relative to the whole
 // pixel the glyph is placed at.
 struct GlyphMask {
@@ -34,6 +36,9 @@ struct GlyphMask {
     // Blends `word` (0xFFRRGGBB) into the surface with the glyph placed at `at`, within `clip`,
     // the surface's bitmap and its clip region.
     void draw(Surface& surface, Point at, const Rect& clip, std::uint32_t word) const;
+    // The same through the surface's pixels taken once for many glyphs, `clip` already within
+    // the bitmap.
+    void draw(const Surface& surface, const Pixels& pixels, Point at, const Rect& clip, std::uint32_t word) const;
 };
 
 // Bytes after a mask's coverage that the blend may read (and ignores): a row's last pixels are

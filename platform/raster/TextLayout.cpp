@@ -222,13 +222,14 @@ int TextLayout::draw(Surface& surface, const Rect& rect)
 
     const Font& font = surface.font();
     const int count = int(laid.lines.size());
-    const Rect clip = (format & dt::NoClip) ? surface.bitmap().rect() : rect;
+    const Rect clip = (format & dt::NoClip) ? surface.bitmap().rect() : rect.intersected(surface.bitmap().rect());
     const std::uint32_t word = detail::deviceWord(surface, surface.textColour());
+    const detail::Pixels pixels(surface.bitmap());
     for (int n = 0; n < count; ++n) {
         const Point pen = detail::lineOrigin(font, rect, format, n, laid.lines[std::size_t(n)].width);
         for (std::size_t i = laid.placedStart[std::size_t(n)]; i < laid.placedStart[std::size_t(n) + 1]; ++i) {
             const detail::PlacedGlyph& g = laid.placed[i];
-            g.mask->draw(surface, Point{pen.x + g.offset.x, pen.y + g.offset.y}, clip, word);
+            g.mask->draw(surface, pixels, Point{pen.x + g.offset.x, pen.y + g.offset.y}, clip, word);
         }
     }
     return font.height() * count;
