@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <list>
 #include <unordered_map>
 
 namespace raster {
@@ -69,42 +70,36 @@ struct LayoutKeyHash {
     }
 };
 
-using LayoutMap = std::unordered_map<LayoutKey, std::shared_ptr<LaidText>, LayoutKeyHash>;
-
-// Two generations: new layouts go into the young one; when it holds half the bound, the old
-// one is dropped and the young one becomes old. A layout found in the old generation moves to
-// the young one, so a text in use survives any number of texts drawn once.
+// The layouts in the order of their last use, most recent first, and an index into that list.
+// A layout found moves to the front; a new one that would pass the bound drops the one used
+// longest ago, so any set of texts in use that fits the bound stays, however many others pass.
 struct LayoutCache {
-    LayoutMap young;
-    LayoutMap old;
+    using Entry = std::pair<LayoutKey, std::shared_ptr<LaidText>>;
+    std::list<Entry> order;
+    std::unordered_map<LayoutKey, std::list<Entry>::iterator, LayoutKeyHash> index;
     std::size_t laidOut = 0;  // layouts made, cached or not
 
     std::shared_ptr<LaidText> find(const LayoutKey& key)
     {
-        if (const auto found = young.find(key); found != young.end())
-            return found->second;
-        const auto found = old.find(key);
-        if (found == old.end())
+        const auto found = index.find(key);
+        if (found == index.end())
             return nullptr;
-        auto node = old.extract(found);
-        std::shared_ptr<LaidText> laid = node.mapped();
-        turnOver();
-        young.insert(std::move(node));
-        return laid;
+        order.splice(order.begin(), order, found->second);
+        return found->second->second;
     }
     void add(LayoutKey key, std::shared_ptr<LaidText> laid)
     {
-        turnOver();
-        young.emplace(std::move(key), std::move(laid));
+        if (order.size() >= TextLayout::kCachedLayouts) {
+            index.erase(order.back().first);
+            order.pop_back();
+        }
+        order.emplace_front(std::move(key), std::move(laid));
+        index.emplace(order.front().first, order.begin());
     }
-    // A full young generation becomes the old one.
-    void turnOver()
+    void clear()
     {
-        if (young.size() < TextLayout::kCachedLayouts / 2)
-            return;
-        old = std::move(young);
-        young = LayoutMap();
-        young.reserve(TextLayout::kCachedLayouts / 2);
+        index.clear();
+        order.clear();
     }
 };
 
@@ -247,12 +242,8 @@ void TextLayout::clear()
 
 void TextLayout::setStamping(bool on) { stampingOn = on; }
 bool TextLayout::stamping() { return stampingOn; }
-std::size_t TextLayout::cachedLayouts() { return layoutCache().young.size() + layoutCache().old.size(); }
+std::size_t TextLayout::cachedLayouts() { return layoutCache().order.size(); }
 std::size_t TextLayout::layoutsMade() { return layoutCache().laidOut; }
-void TextLayout::clearCache()
-{
-    layoutCache().young.clear();
-    layoutCache().old.clear();
-}
+void TextLayout::clearCache() { layoutCache().clear(); }
 
 }  // namespace raster

@@ -74,9 +74,8 @@ public:
 
     // The cache of layouts shared by the process: at most kCachedLayouts layouts of texts of up
     // to kMaxCachedLength characters (longer texts are laid out for their own TextLayout
-    // only). It keeps two generations of at most half the bound each: the layouts used since
-    // the younger one began, and those of the generation before; when the younger one is full
-    // the older one is dropped. A text used again in either stays, however many others pass.
+    // only). A new layout that would pass the bound drops the one used longest ago, so texts
+    // that keep coming back stay while they fit the bound, however many others pass.
     static constexpr std::size_t kCachedLayouts = 256;
     static constexpr qsizetype kMaxCachedLength = 512;
     static std::size_t cachedLayouts();

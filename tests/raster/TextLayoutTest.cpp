@@ -303,30 +303,35 @@ TEST(TextLayout, LayoutCacheStaysWithinItsBound)
 
 TEST(TextLayout, LayoutCacheKeepsTextsInUse)
 {
-    // A status that comes back every so often among a flood of texts drawn once is never laid
-    // out again, while the cache stays within its bound and uses it.
+    // Texts that keep coming back are never laid out again while they fit the bound: a cycle of
+    // exactly the bound's number of texts (a counter, shown by two buttons in different fonts,
+    // needs two hundred), and a status that comes back every so often among a flood of texts
+    // drawn once. A text not used for a whole bound's worth of others is laid out anew.
     TextLayout::clearCache();
     const Font f = font(-12, 400);
     const auto prepare = [&](const QString& text) {
         TextLayout layout;
         layout.prepare(f, text, dt::WordBreak | dt::Center, 80);
     };
+    std::size_t made = TextLayout::layoutsMade();
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < TextLayout::kCachedLayouts; ++i)
+            prepare(QStringLiteral("%1 %").arg(i));
+    EXPECT_EQ(TextLayout::layoutsMade(), made + TextLayout::kCachedLayouts);
+    EXPECT_EQ(TextLayout::cachedLayouts(), TextLayout::kCachedLayouts);
+
     prepare(QStringLiteral("Connessione in corso"));
-    std::size_t largest = 0;
     for (std::size_t i = 0; i < 4 * TextLayout::kCachedLayouts; ++i) {
-        const std::size_t made = TextLayout::layoutsMade();
+        made = TextLayout::layoutsMade();
         prepare(QStringLiteral("passo %1").arg(i));
         ASSERT_EQ(TextLayout::layoutsMade(), made + 1) << "a new text is laid out";
-        if (i % (TextLayout::kCachedLayouts / 2 - 1) == 0) {
+        if (i % (TextLayout::kCachedLayouts - 2) == 0) {
             prepare(QStringLiteral("Connessione in corso"));
             ASSERT_EQ(TextLayout::layoutsMade(), made + 1) << "the status was laid out again after " << i;
         }
         ASSERT_LE(TextLayout::cachedLayouts(), TextLayout::kCachedLayouts);
-        largest = std::max(largest, TextLayout::cachedLayouts());
     }
-    EXPECT_GT(largest, TextLayout::kCachedLayouts * 3 / 4) << "both generations are used";
-    // A text not used for a whole bound's worth of others is laid out anew.
-    const std::size_t made = TextLayout::layoutsMade();
+    made = TextLayout::layoutsMade();
     prepare(QStringLiteral("passo 0"));
     EXPECT_EQ(TextLayout::layoutsMade(), made + 1);
 }
