@@ -123,9 +123,9 @@ void Form1::LaunchTool()
     // is, with or without a site; it is checked and started through one open handle. With a
     // signed configuration the digest alone decides: the version is not asked at all. Only a
     // Windows program can carry a version resource: a script or an ELF program has the empty
-    // version without the reader's message about it. A link in its place is not a copy.
-    const platform::OpenedFile local = platform::OpenedFile::open(localPath);
-    if (local.isOpen()) {
+    // version without the reader's message about it. A link in its place is not a copy. The
+    // handle closes before a fresh copy is fetched: Windows will not replace a file held open.
+    if (const platform::OpenedFile local = platform::OpenedFile::open(localPath); local.isOpen()) {
         const auto localVersion = [&localPath] {
             return services::IsWindowsExecutable(localPath) ? services::ReadFileVersion(localPath).FileVersion
                                                             : QString();

@@ -83,32 +83,6 @@ QFont arial(double points, int weight = QFont::Normal)
     return f;
 }
 
-// The maker's mark: a green disc with a white "V".
-void drawLogo(QPainter& p, const QRectF& box)
-{
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    QRadialGradient g(box.center() - QPointF(box.width() * 0.2, box.height() * 0.2), box.width() * 0.7);
-    g.setColorAt(0, kBrightGreen);
-    g.setColorAt(1, kGreen);
-    p.setBrush(g);
-    p.drawEllipse(box);
-    QPainterPath v;
-    const double w = box.width(), h = box.height(), x = box.left(), y = box.top();
-    v.moveTo(x + 0.22 * w, y + 0.25 * h);
-    v.lineTo(x + 0.38 * w, y + 0.25 * h);
-    v.lineTo(x + 0.50 * w, y + 0.58 * h);
-    v.lineTo(x + 0.62 * w, y + 0.25 * h);
-    v.lineTo(x + 0.78 * w, y + 0.25 * h);
-    v.lineTo(x + 0.57 * w, y + 0.78 * h);
-    v.lineTo(x + 0.43 * w, y + 0.78 * h);
-    v.closeSubpath();
-    p.setBrush(Qt::white);
-    p.drawPath(v);
-    p.restore();
-}
-
 void drawPanel(QPainter& p, const QRect& r)
 {
     p.save();
@@ -137,7 +111,7 @@ void drawWelcome(QPainter& p, const QString& supportPhone)
     p.fillRect(QRect(0, 0, 409, 402), kGround);
 
     // logo and name
-    drawLogo(p, QRectF(16, 8, 44, 44));
+    DrawLogo(p, QRectF(16, 8, 44, 44));
     p.setPen(kGreen);
     p.setFont(arial(20, QFont::Bold));
     p.drawText(QRect(70, 8, 330, 28), Qt::AlignLeft | Qt::AlignVCenter, kMakerName);
@@ -188,6 +162,31 @@ void drawClause(QPainter& p)
 }
 
 }  // namespace
+
+void DrawLogo(QPainter& p, const QRectF& box)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    QRadialGradient g(box.center() - QPointF(box.width() * 0.2, box.height() * 0.2), box.width() * 0.7);
+    g.setColorAt(0, kBrightGreen);
+    g.setColorAt(1, kGreen);
+    p.setBrush(g);
+    p.drawEllipse(box);
+    QPainterPath v;
+    const double w = box.width(), h = box.height(), x = box.left(), y = box.top();
+    v.moveTo(x + 0.22 * w, y + 0.25 * h);
+    v.lineTo(x + 0.38 * w, y + 0.25 * h);
+    v.lineTo(x + 0.50 * w, y + 0.58 * h);
+    v.lineTo(x + 0.62 * w, y + 0.25 * h);
+    v.lineTo(x + 0.78 * w, y + 0.25 * h);
+    v.lineTo(x + 0.57 * w, y + 0.78 * h);
+    v.lineTo(x + 0.43 * w, y + 0.78 * h);
+    v.closeSubpath();
+    p.setBrush(Qt::white);
+    p.drawPath(v);
+    p.restore();
+}
 
 QSize WindowPictureSize(WindowPicture picture)
 {

@@ -13,6 +13,9 @@
 #include <QSize>
 #include <QString>
 
+class QPainter;
+class QRectF;
+
 namespace launcher {
 
 enum class WindowPicture { Welcome, Clause };
@@ -30,5 +33,9 @@ QString WindowPictureText(WindowPicture picture, const QString& supportPhone);
 // The design's name of a drawn picture ("drawn:welcome", "drawn:clause"); false when the name
 // names none.
 bool WindowPictureNamed(const QString& name, WindowPicture* picture);
+
+// The maker's mark, a green disc with a white "V", filling box: on the welcome picture and in
+// the program's icons.
+void DrawLogo(QPainter& p, const QRectF& box);
 
 }  // namespace launcher

@@ -108,16 +108,11 @@ bool regularFileExists(const QString& path)
     return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool isNativeProgram(const QString& path)
+bool isNativeProgramHead(QByteArrayView head)
 {
-    const NoFollowHandle file(path, O_RDONLY);
-    if (!file.is(S_IFREG))
-        return false;
-    unsigned char head[4] = {};
-    const ssize_t got = ::pread(file.fd(), head, sizeof head, 0);
-    if (got >= 4 && head[0] == 0x7f && head[1] == 'E' && head[2] == 'L' && head[3] == 'F')
+    if (head.size() >= 4 && head.first(4) == QByteArrayView("\x7f" "ELF"))
         return true;
-    return got >= 2 && head[0] == '#' && head[1] == '!';
+    return head.size() >= 2 && head.first(2) == QByteArrayView("#!");
 }
 
 bool setOwnerOnlyFile(const QString& path, bool executable)

@@ -3,6 +3,7 @@
 // paths of any length the system accepts work. File tests and permission changes never follow
 // a symbolic link: a link in the data folder is not taken for the file or folder it points to.
 
+#include <QByteArrayView>
 #include <QString>
 
 namespace platform {
@@ -34,9 +35,10 @@ bool restrictFolderToOwner(const QString& path);
 // True when the path itself names an ordinary file (a link to one does not count).
 bool regularFileExists(const QString& path);
 
-// True when the ordinary file at path is a program this system runs directly: an ELF
-// executable or a script that starts with "#!". Links are not followed.
-bool isNativeProgram(const QString& path);
+// True when a file that begins with these bytes is a program this system runs directly: on
+// Linux an ELF executable or a script that starts with "#!"; on Windows none, since every file
+// goes to the shell's "open", which starts programs and opens documents alike.
+bool isNativeProgramHead(QByteArrayView head);
 
 // Gives an ordinary file (not a link) to its owner alone: read and write, plus run when
 // executable is true; group and others lose every right. False when that could not be done.

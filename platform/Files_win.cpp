@@ -73,13 +73,7 @@ bool regularFileExists(const QString& path)
            !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
 }
 
-bool isNativeProgram(const QString& path)
-{
-    // A Windows program file begins with the "MZ" of its DOS header.
-    OpenFile file = openOrdinaryFile(path);
-    char head[2] = {};
-    return file.isOpen() && file.read(head, sizeof head) == 2 && head[0] == 'M' && head[1] == 'Z';
-}
+bool isNativeProgramHead(QByteArrayView) { return false; }
 
 bool setOwnerOnlyFile(const QString& path, bool)
 {

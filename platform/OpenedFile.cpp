@@ -1,5 +1,7 @@
 #include "platform/OpenedFile.h"
 
+#include "platform/Files.h"
+
 #include <memory>
 
 namespace platform {
@@ -42,11 +44,9 @@ bool OpenedFile::read(const std::function<void(QByteArrayView)>& consumer) const
 
 bool OpenedFile::isNativeProgram() const
 {
-    unsigned char head[4] = {};
-    const std::int64_t got = isOpen() ? file_.readAt(0, reinterpret_cast<char*>(head), sizeof head) : -1;
-    if (got >= 4 && head[0] == 0x7f && head[1] == 'E' && head[2] == 'L' && head[3] == 'F')
-        return true;
-    return got >= 2 && head[0] == '#' && head[1] == '!';
+    char head[4] = {};
+    const std::int64_t got = isOpen() ? file_.readAt(0, head, sizeof head) : -1;
+    return got > 0 && isNativeProgramHead(QByteArrayView(head, got));
 }
 
 bool OpenedFile::setOwnerOnlyMode(bool program) const

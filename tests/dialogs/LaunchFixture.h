@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -35,14 +36,21 @@ inline std::string ProgramWithVersion(uint16_t a, uint16_t b, uint16_t c, uint16
 // True when only the owner may read, write and enter or run the file or folder; with
 // runnable false, when only the owner may read it and nobody may change or run it (a file
 // handed to the desktop's opener after its checks).
+// Windows has no file modes: the data folder's files take the profile's access list, which
+// gives them to the user alone, so there only the file's being there is checked.
 inline bool OwnerOnly(const QString& path, bool runnable = true)
 {
+#ifdef _WIN32
+    Q_UNUSED(runnable);
+    return QFileInfo::exists(path);
+#else
     const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
         | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     const auto owner = runnable ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                 : QFileDevice::Permissions(QFileDevice::ReadOwner);
     return (QFile::permissions(path) & all) == owner;
+#endif
 }
 
 // How the customer leaves the acceptance dialog.

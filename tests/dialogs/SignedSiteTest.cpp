@@ -342,7 +342,12 @@ TEST_F(SignedSiteTest, ALocalCopyWithTheSignedDigestStartsWithoutAskingItsVersio
     clickHelp();
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
     ASSERT_EQ(shell.calls.size(), 1u);
+    // A script starts itself on Linux; on Windows every file goes to the shell's "open".
+#ifdef _WIN32
+    EXPECT_EQ(shell.calls[0].kind, platform::ShellCall::Open);
+#else
     EXPECT_EQ(shell.calls[0].kind, platform::ShellCall::Start);
+#endif
     EXPECT_EQ(shell.calls[0].target, local("help.sh"));
     EXPECT_TRUE(requests().empty());
 }

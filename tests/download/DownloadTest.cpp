@@ -98,7 +98,8 @@ TEST_F(DownloadTest, AFileThatHoldsTheSameBytesIsLeftInPlace)
     const QString target = folder.file("elsewhere.ini");
     ASSERT_TRUE(writeFile(target, body));
     ASSERT_TRUE(QFile::remove(dest));
-    ASSERT_TRUE(testsupport::makeSymbolicLink(target, dest));
+    if (!testsupport::makeSymbolicLink(target, dest))
+        GTEST_SKIP() << testsupport::kNoSymbolicLinks;
     services::DownloadFile(server.url("velmarassist.ini"), dest, sink);
     EXPECT_FALSE(QFileInfo(dest).isSymLink());
     EXPECT_EQ(readFile(dest), body);

@@ -115,7 +115,8 @@ TEST(TempFiles, StaleOnesAreRemovedAndNothingElse)
     ASSERT_TRUE(writeFile(data.file("tool.exe"), "tool"));
     ASSERT_TRUE(writeFile(data.file("velmar-dl-not-ours"), "x"));
     ASSERT_TRUE(writeFile(outside.file("precious"), "keep"));
-    ASSERT_TRUE(testsupport::makeSymbolicLink(outside.file("precious"), data.file(QString::fromStdString(prefix + "link"))));
+    if (!testsupport::makeSymbolicLink(outside.file("precious"), data.file(QString::fromStdString(prefix + "link"))))
+        GTEST_SKIP() << testsupport::kNoSymbolicLinks;
     ASSERT_TRUE(QDir(data.path()).mkdir(QString::fromStdString(prefix + "dir")));
     ASSERT_TRUE(writeFile(data.file(QString::fromStdString(prefix + "dir/" + prefix + "inner")), "nested"));
     // One that a transfer running meanwhile (another instance, say) holds open.
@@ -163,7 +164,8 @@ TEST_F(DownloadTest, AStagedBodyStaysLockedUntilItIsMovedIntoPlace)
     EXPECT_FALSE(QFile::exists(droppedPath));
     services::StagedFile replaced(folder.file("tool.exe"));
     const QString replacedPath = replaced.path();
-    ASSERT_TRUE(QFile::remove(replacedPath));
+    // Moved away rather than removed: Windows keeps a removed name taken while the file is open.
+    ASSERT_TRUE(QFile::rename(replacedPath, replacedPath + ".moved"));
     ASSERT_TRUE(writeFile(replacedPath, "someone else's"));
     replaced.discard();
     EXPECT_EQ(readFile(replacedPath), "someone else's");

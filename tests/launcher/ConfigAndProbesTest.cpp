@@ -80,6 +80,7 @@ TEST(HttpExists, HttpsSitesAreTrustedOnlyThroughTheirCertificate)
 
     {
         // The system's store does not know the test authority: no answer, nothing transferred.
+        const testsupport::StoreWithoutTheTestAuthority store;
         EXPECT_FALSE(launcher::HttpExists(server.url("tool.exe")));
         EXPECT_EQ(services::DownloadFile(server.url("tool.exe"), local, sink, {}), services::TransferResult::Failed);
         EXPECT_FALSE(QFile::exists(local));
@@ -99,6 +100,7 @@ TEST(HttpExists, HttpsSitesAreTrustedOnlyThroughTheirCertificate)
         EXPECT_EQ(testsupport::readFile(local), "tool bytes");
     }
     // The override ends with its scope.
+    const testsupport::StoreWithoutTheTestAuthority store;
     EXPECT_FALSE(launcher::HttpExists(server.url("tool.exe")));
 }
 

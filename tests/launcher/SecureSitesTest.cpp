@@ -59,6 +59,7 @@ class HttpsPrimaryTest : public SecureSitesTest, public ::testing::WithParamInte
 TEST_P(HttpsPrimaryTest, AFailedHandshakeIsAFailedProbeAndTheFallbackIsUsed)
 {
     const testsupport::TestCertificates untrusted;
+    const testsupport::StoreWithoutTheTestAuthority store;
     std::unique_ptr<TestHttpServer> primary = GetParam() == BrokenPrimary::UntrustedCertificate
                                                   ? std::make_unique<TestHttpServer>(untrusted.server())
                                                   : std::make_unique<TestHttpServer>();

@@ -8,6 +8,7 @@
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #ifndef _WIN32
 #include <sys/socket.h>
@@ -35,13 +37,36 @@ namespace {
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
+    // The launcher's name for its socket or pipe comes from the runtime folder (Linux) or the
+    // user's name (Windows): both are this test's own, here and in the launchers it starts.
+    void SetUp() override
+    {
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        qputenv("USERNAME", QStringLiteral("velmar-test-%1").arg(QCoreApplication::applicationPid()).toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        restore("XDG_RUNTIME_DIR", runtimeBefore);
+        restore("USERNAME", userBefore);
+    }
+    static void restore(const char* name, const std::optional<QByteArray>& value)
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    static std::optional<QByteArray> variable(const char* name)
+    {
+        return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    }
+
     // A launcher process (the test copy, with both sites down) sharing this test's runtime and
     // data folders.
     std::unique_ptr<QProcess> startLauncher()
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_RUNTIME_DIR", runtime.path());
         env.insert("LOCALAPPDATA", data.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         process->setProcessEnvironment(env);
@@ -68,8 +93,10 @@ protected:
         }
     }
 
-    QString serverName() const { return runtime.path() + "/velmar-assistenza"; }
+    static QString serverName() { return platform::SingleInstance::serverName(); }
 
+    const std::optional<QByteArray> runtimeBefore = variable("XDG_RUNTIME_DIR");
+    const std::optional<QByteArray> userBefore = variable("USERNAME");
     TempFolder runtime;
     TempFolder data;
 };
@@ -118,7 +145,12 @@ TEST_F(SingleInstanceTest, LaterStartRaisesTheRunningWindowAndStaleSocketsAreTak
             }
             ASSERT_TRUE(QFile::exists(serverName()));
         } else if (left == Left::PlainFile) {
+#ifdef _WIN32
+            std::printf("[ SKIPPED  ] a stray file: a pipe's name is no file's\n");
+            continue;
+#else
             ASSERT_TRUE(testsupport::writeFile(serverName(), "stray"));
+#endif
         }
 
         platform::SingleInstance running(serverName());

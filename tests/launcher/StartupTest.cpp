@@ -71,6 +71,9 @@ protected:
         env.variables["Appdata"] = roaming.path();
         launcher::BaseUrl = QStringLiteral("stale");
         launcher::DataFolder = QStringLiteral("stale");
+        // The log's folder is set by the sequence: until then the lines wait, rather than go to
+        // the folder of an earlier test run in the same process.
+        platform::setSupportLogFolder(QString());
     }
 
     // Runs the sequence with the given primary and fallback base URLs.
@@ -281,7 +284,7 @@ TEST_F(StartupTest, UnusableDataFolderIsNamedAndNeverUsed)
 {
     // Only root can give a folder to another account. (A folder of the user's own that the user
     // may not write is no such case: narrowing it to 0700 gives the right back.)
-    enum class Runs { AsAnyone, AsRoot };
+    enum class Runs { AsAnyone, AsRoot, WhereLinksCanBeMade };
     struct Row {
         const char* name;
         Runs runs;
@@ -293,7 +296,7 @@ TEST_F(StartupTest, UnusableDataFolderIsNamedAndNeverUsed)
     };
     const Row rows[] = {
         {"a file in the folder's place", Runs::AsAnyone, [&](const QString& folder) { return inPerUserFolder(folder) && writeFile(folder, "not a folder"); }},
-        {"a link in the folder's place", Runs::AsAnyone,
+        {"a link in the folder's place", Runs::WhereLinksCanBeMade,
          [&](const QString& folder) {
              return inPerUserFolder(folder) && QDir().mkdir(folder + ".real") && plant(folder + ".real")
                  && testsupport::makeSymbolicLink(folder + ".real", folder);
@@ -314,8 +317,9 @@ TEST_F(StartupTest, UnusableDataFolderIsNamedAndNeverUsed)
         const QString base = perUser.path() + "/local";
         const QString folder = base + "/Velmarassist";
         if (!row.prepare(folder)) {
-            ASSERT_EQ(row.runs, Runs::AsRoot);
-            std::printf("[ SKIPPED  ] %s: runs only as root\n", row.name);
+            ASSERT_NE(row.runs, Runs::AsAnyone);
+            std::printf("[ SKIPPED  ] %s: %s\n", row.name,
+                        row.runs == Runs::AsRoot ? "runs only as root" : testsupport::kNoSymbolicLinks);
             continue;
         }
         env.variables["LOCALAPPDATA"] = base;

@@ -167,7 +167,8 @@ TEST(Shell, AnOpenedProgramStartsAsItWasWhenOpened)
     EXPECT_FALSE(platform::shell().startOpenedProgram(plain, {folder.file("never")}));
 
     // Links and folders are never opened.
-    ASSERT_TRUE(testsupport::makeSymbolicLink(tool, folder.file("link")));
+    if (!testsupport::makeSymbolicLink(tool, folder.file("link")))
+        GTEST_SKIP() << testsupport::kNoSymbolicLinks;
     EXPECT_FALSE(platform::OpenedFile::open(folder.file("link")).isOpen());
     EXPECT_FALSE(platform::OpenedFile::open(folder.path()).isOpen());
 }

@@ -214,10 +214,14 @@ Region ourCopy(HRGN region)
 
 TEST(GdiAgreement, FramesOfRegions)
 {
-    // The same region framed by both: the platform's elliptic region, copied into ours.
+    // The same region framed by both: the platform's elliptic region, copied into ours. Boxes
+    // three pixels wide give the platform a region with rectangles of any size (different from
+    // call to call), so the boxes too small to compare as ellipses are left out here as well.
     for (int w : sizes(24, 100, {88, 89}))
         for (int h : sizes(20, 60, {40, 41}))
             for (const auto& [fw, fh] : {std::pair{1, 1}, {2, 1}, {1, 3}}) {
+                if (w < kSmallestComparedEllipse || h < kSmallestComparedEllipse)
+                    continue;
                 HRGN region = CreateEllipticRgn(kOffset, kOffset, kOffset + w, kOffset + h);
                 GdiCanvas canvas(w + 2 * kOffset, h + 2 * kOffset);
                 FrameRgn(canvas.dc(), region, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), fw, fh);

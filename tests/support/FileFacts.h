@@ -17,8 +17,12 @@ std::uint64_t fileIdentity(const QString& path);
 // nothing there, and always 0 where files have no such mode (Windows).
 unsigned fileMode(const QString& path);
 
-// Makes a symbolic link at link to target; false where that cannot be done.
+// Makes a symbolic link at link to target; false where that cannot be done (Windows without the
+// privilege, Wine).
 bool makeSymbolicLink(const QString& target, const QString& link);
+
+// Why a test of links was skipped.
+inline constexpr const char* kNoSymbolicLinks = "symbolic links cannot be made here";
 
 // Makes a named pipe at path; false where a pipe cannot lie in a folder (Windows).
 bool makeNamedPipe(const QString& path);

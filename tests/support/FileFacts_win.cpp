@@ -37,8 +37,13 @@ unsigned fileMode(const QString&) { return 0; }
 bool makeSymbolicLink(const QString& target, const QString& link)
 {
     const DWORD folder = QFileInfo(target).isDir() ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
-    return CreateSymbolicLinkW(native(link).c_str(), native(target).c_str(),
-                               folder | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    // Some systems answer success and make nothing (Wine), others need a privilege: only a link
+    // that is then there counts.
+    const std::wstring name = native(link);
+    if (!CreateSymbolicLinkW(name.c_str(), native(target).c_str(), folder | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        return false;
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 bool makeNamedPipe(const QString&) { return false; }

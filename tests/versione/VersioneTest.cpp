@@ -216,17 +216,23 @@ TEST_F(ReadFileVersionTest, PathsWithAccentsAndBlanks)
     EXPECT_EQ(read(path).FileVersion, "4.0.0.0");
 }
 
-TEST_F(ReadFileVersionTest, EachFailureShowsItsMessageAndGivesTheEmptyRecord)
+TEST_F(ReadFileVersionTest, AFileWithoutAVersionResourceShowsItsMessageAndGivesTheEmptyRecord)
 {
     const QString none = "No version information available";
-    const QString unloadable = "Error getting version information";
-    const QString noFixed = "Error getting fixed file version information";
 
     read(dir.filePath("missing.exe"), none);
     read(write("velmarassist.ini", {'[', '1', ']', '\n'}), none);
     read(write("empty.exe", {}), none);
     read(dir.path(), none);  // a folder
     read(write("plain.exe", buildVersionedPe(makeFixed(1, 0, 0, 0), {.withResources = false}).bytes), none);
+}
+
+// Which damaged resources count as unreadable, or as lacking their fixed block, is decided by the
+// reader: ours refuses a resource cut short and a fixed block without its signature.
+TEST_F(ReadFileVersionTest, ADamagedResourceShowsItsMessageAndGivesTheEmptyRecord)
+{
+    const QString unloadable = "Error getting version information";
+    const QString noFixed = "Error getting fixed file version information";
 
     PeFile cut = buildVersionedPe(makeFixed(1, 0, 0, 0));
     cut.bytes.resize(cut.markedBlob + 8);

@@ -57,6 +57,10 @@ set(velmar_windows_excluded
       "ELF programs and scripts started directly, and file modes, are Linux's"
   "SampleSiteTest.*"
       "the sample site's tools are shell scripts"
+  "ReadFileVersionTest.ADamagedResourceShowsItsMessageAndGivesTheEmptyRecord"
+      "which damaged resources the platform's version functions refuse is the platform's choice (Wine reads both of these)"
+  "ReadFileVersionTest.ResourceInSeveralLanguagesIsReadInTheUsersLanguage"
+      "the platform picks the language from the user's own settings: the language passed in is our reader's"
   "CommandLineTest.HelpAndVersionAnswerWithoutADisplay"
       "a Windows program of the window subsystem has no console to answer on"
 )
@@ -77,5 +81,10 @@ file(GLOB velmar_liberation_fonts /usr/share/fonts/truetype/liberation/*.ttf)
 if(NOT velmar_liberation_fonts)
   message(FATAL_ERROR "the Liberation fonts (Debian's fonts-liberation) are needed by the Windows tests")
 endif()
+# DejaVu Sans too: the layout tests use it as the face that has ligatures.
+set(VELMAR_DEJAVU_SANS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+if(NOT EXISTS ${VELMAR_DEJAVU_SANS})
+  message(FATAL_ERROR "DejaVu Sans (Debian's fonts-dejavu-core) is needed by the Windows tests")
+endif()
 set(VELMAR_TEST_FONT_DIR ${CMAKE_BINARY_DIR}/test-fonts)
-file(COPY ${velmar_liberation_fonts} DESTINATION ${VELMAR_TEST_FONT_DIR})
+file(COPY ${velmar_liberation_fonts} ${VELMAR_DEJAVU_SANS} DESTINATION ${VELMAR_TEST_FONT_DIR})

@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPainterPath>
 
 #include "launcher/WindowPictures.h"
 #include <QtEndian>
@@ -23,35 +22,6 @@
 
 namespace {
 
-// The icons show the maker's mark: a green disc with a white "V".
-const QColor kGreen(0, 131, 63);
-const QColor kBrightGreen(0, 192, 0);
-
-void drawLogo(QPainter& p, const QRectF& box)
-{
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    QRadialGradient g(box.center() - QPointF(box.width() * 0.2, box.height() * 0.2), box.width() * 0.7);
-    g.setColorAt(0, kBrightGreen);
-    g.setColorAt(1, kGreen);
-    p.setBrush(g);
-    p.drawEllipse(box);
-    QPainterPath v;
-    const double w = box.width(), h = box.height(), x = box.left(), y = box.top();
-    v.moveTo(x + 0.22 * w, y + 0.25 * h);
-    v.lineTo(x + 0.38 * w, y + 0.25 * h);
-    v.lineTo(x + 0.50 * w, y + 0.58 * h);
-    v.lineTo(x + 0.62 * w, y + 0.25 * h);
-    v.lineTo(x + 0.78 * w, y + 0.25 * h);
-    v.lineTo(x + 0.57 * w, y + 0.78 * h);
-    v.lineTo(x + 0.43 * w, y + 0.78 * h);
-    v.closeSubpath();
-    p.setBrush(Qt::white);
-    p.drawPath(v);
-    p.restore();
-}
-
 // ---- icon set ----
 
 QImage iconImage(int size)
@@ -60,7 +30,7 @@ QImage iconImage(int size)
     image.fill(Qt::transparent);
     QPainter p(&image);
     const double m = size >= 32 ? size / 16.0 : 0.0;
-    drawLogo(p, QRectF(m, m, size - 2 * m, size - 2 * m));
+    launcher::DrawLogo(p, QRectF(m, m, size - 2 * m, size - 2 * m));
     return image;
 }
 
