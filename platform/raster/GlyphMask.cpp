@@ -13,7 +13,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__GNUC__) && defined(__x86_64__)
+// The AVX2 blend is left out on Windows, where the compiler does not keep the stack aligned
+// for 32-byte values that it may spill.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+#define VELMAR_BLEND_AVX2 1
 #include <immintrin.h>
 #endif
 
@@ -119,8 +122,7 @@ void blendRowPlain(std::uint32_t* row, qsizetype stride, const std::uint8_t* cov
     }
 }
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#define VELMAR_BLEND_AVX2 1
+#if defined(VELMAR_BLEND_AVX2)
 // The same blend eight pixels at a time, for processors with AVX2: most rows of a caption's
 // glyphs are one step of eight.
 __attribute__((target("avx2"))) inline __m256i mulLanes256(__m256i x, __m256i a)
