@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <cmath>
 #include <cstring>
 
 using namespace ux;
@@ -329,8 +330,46 @@ void uxButtons_H::paintEvent(QPaintEvent* event)
     // render(), whose ratio may differ from the screen's.
     const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
     const QImage& face = DeviceImage(target ? target->devicePixelRatio() : devicePixelRatio());
-    if (!face.isNull())
+    if (!face.isNull() && !CopyFace(painter, face))
         painter.drawImage(0, 0, face);
+}
+
+bool uxButtons_H::CopyFace(QPainter& painter, const QImage& face)
+{
+    // The face is opaque, so drawing it over an image of 32-bit pixels at a whole-pixel offset
+    // puts its words there unchanged: they are copied row by row into each rectangle of the
+    // paint's clip, without the raster engine's general path (which for a shaped button's clip
+    // of many rectangles costs more than drawing the face). Anything else is left to drawImage.
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || face.format() != QImage::Format_RGB32 ||
+        face.devicePixelRatio() != 1.0 || painter.hasClipping() || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (image->devicePixelRatio() != 1.0 ||
+        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx()) ||
+        transform.dy() != std::floor(transform.dy()))
+        return false;
+    const QPoint offset(int(transform.dx()), int(transform.dy()));
+    QRegion clip = QRect(offset, face.size()) & image->rect();
+    if (const QRegion system = engine->systemClip(); !system.isEmpty())
+        clip &= system;
+    const qsizetype stride = image->bytesPerLine();
+    uchar* const bits = image->bits();
+    for (const QRect& r : clip) {
+        const std::size_t bytes = std::size_t(r.width()) * 4;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(bits + y * stride + qsizetype(r.left()) * 4, face.constScanLine(y - offset.y()) + (r.left() - offset.x()) * 4,
+                        bytes);
+    }
+    return true;
 }
 
 void uxButtons_H::changeEvent(QEvent* event)

@@ -34,6 +34,7 @@
 
 
 class QMimeData;
+class QPainter;
 
 /// The owner-drawn button: a command button, check box or option button in one of eight face
 /// styles and nine shapes. Colours are OLE colours (ux::OleColor): negative values name a system
@@ -351,6 +352,9 @@ private:
     // redraw pipeline (ButtonPipeline.cpp)
     void DrawButton();
     void UpdateSurface(bool create);
+    // Copies the face into the paint's image straight where the paint allows it (see there);
+    // false when it has to be drawn by the painter.
+    bool CopyFace(QPainter& painter, const QImage& face);
     // Gives the window a copy of the face it shows, when it still shows the surface's own pixels.
     void KeepWindowPixels();
     void DrawBackground(ux::RgbValue& fill, int& faceState, int& level, qint32& gradientColour,

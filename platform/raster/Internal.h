@@ -51,6 +51,35 @@ void forEachVisibleRun(const Surface& s, Rect r, F&& f)
     }
 }
 
+// Calls f(rect) for every visible rectangle of r: r clipped to the bitmap and cut by the clip
+// region into the parts of its bands and spans.
+template <class F>
+void forEachVisibleRect(const Surface& s, Rect r, F&& f)
+{
+    r = r.intersected(s.bitmap().rect());
+    if (r.isEmpty())
+        return;
+    const Region* clip = s.clipRegion();
+    if (!clip) {
+        f(r);
+        return;
+    }
+    for (const Region::Band& band : clip->bands()) {
+        if (band.bottom <= r.top)
+            continue;
+        if (band.top >= r.bottom)
+            break;
+        const int y0 = std::max(band.top, r.top), y1 = std::min(band.bottom, r.bottom);
+        for (const Region::Span& span : band.spans) {
+            if (span.right <= r.left)
+                continue;
+            if (span.left >= r.right)
+                break;
+            f(Rect{std::max(span.left, r.left), y0, std::min(span.right, r.right), y1});
+        }
+    }
+}
+
 // Direct access to a bitmap's words for the length of one operation. Taking it makes the
 // bitmap's pixels its own (an implicitly shared QImage is copied first), once, so that the
 // loops below need no per-pixel checks.

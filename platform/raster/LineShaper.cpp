@@ -245,15 +245,9 @@ QList<QGlyphRun> LineShaper::glyphs(const TextLine& line) const
     if (!s)
         return shapeLine(line.text, font_.qfont());
     if (!s->layout) {
-        const std::size_t first = std::size_t(line.start - s->from), count = std::size_t(line.text.size());
-        QList<QPointF> positions(static_cast<qsizetype>(count), QPointF());
-        for (std::size_t i = 0; i < count; ++i)
-            positions[qsizetype(i)].setX(s->x[first + i] - s->x[first]);
-        QGlyphRun run;
-        run.setRawFont(s->raw);
-        run.setGlyphIndexes(s->indexes.mid(qsizetype(first), qsizetype(count)));
-        run.setPositions(positions);
-        return {run};
+        DirectGlyphs direct;
+        directGlyphs(line, direct);
+        return {direct.run(0, direct.glyphs.size())};
     }
     QList<QGlyphRun> runs;
     if (line.start == s->from && end == s->to) {
@@ -264,6 +258,34 @@ QList<QGlyphRun> LineShaper::glyphs(const TextLine& line) const
         toPen(runs, s->penAt(line.start), s->line.ascent());
     }
     return runs;
+}
+
+bool LineShaper::directGlyphs(const TextLine& line, DirectGlyphs& out) const
+{
+    if (line.text.isEmpty())
+        return false;
+    const Shaped* s = find(line.start, line.start + line.text.size());
+    if (!s || s->layout)
+        return false;
+    const std::size_t first = std::size_t(line.start - s->from), count = std::size_t(line.text.size());
+    out.face = s->raw;
+    out.glyphs.insert(out.glyphs.end(), s->indexes.constBegin() + qsizetype(first),
+                      s->indexes.constBegin() + qsizetype(first + count));
+    for (std::size_t i = 0; i < count; ++i)
+        out.x.push_back(s->x[first + i] - s->x[first]);  // whole sixty-fourths: the differences are exact
+    return true;
+}
+
+QGlyphRun DirectGlyphs::run(std::size_t first, std::size_t count) const
+{
+    QList<QPointF> positions(static_cast<qsizetype>(count), QPointF());
+    for (std::size_t i = 0; i < count; ++i)
+        positions[qsizetype(i)].setX(x[first + i]);
+    QGlyphRun run;
+    run.setRawFont(face);
+    run.setGlyphIndexes(QList<quint32>(glyphs.begin() + std::ptrdiff_t(first), glyphs.begin() + std::ptrdiff_t(first + count)));
+    run.setPositions(positions);
+    return run;
 }
 
 }  // namespace raster::detail

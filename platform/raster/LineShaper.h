@@ -14,13 +14,13 @@
 
 #include <QGlyphRun>
 #include <QList>
+#include <QRawFont>
 #include <QString>
 #include <QStringView>
 
 #include <memory>
 #include <vector>
 
-class QRawFont;
 
 namespace raster::detail {
 
@@ -38,6 +38,16 @@ bool shapesDirectly(const QFont& font, QRawFont* raw = nullptr);
 inline constexpr std::size_t kDecidedFonts = 64;
 std::size_t decidedFonts();
 
+// Lines' glyphs taken from the face's character map, one line after another: one face, every
+// glyph on the baseline, glyph i with the pen at x[i] (each line's first at 0).
+struct DirectGlyphs {
+    QRawFont face;
+    std::vector<quint32> glyphs;
+    std::vector<qreal> x;
+    // The line of `count` glyphs from `first` as a glyph run, as shapeLine gives it.
+    QGlyphRun run(std::size_t first, std::size_t count) const;
+};
+
 class LineShaper final : public RunMeasure {
 public:
     explicit LineShaper(const Font& font);
@@ -49,6 +59,9 @@ public:
     int width(const QString& text, qsizetype from, qsizetype to) override;
     // The glyphs of a line made of the hard lines announced, as shapeLine gives them.
     QList<QGlyphRun> glyphs(const TextLine& line) const;
+    // Appends to out the glyphs of a line cut from a hard line whose glyphs came straight from
+    // the character map; false for any other line (its glyphs are then those glyphs() gives).
+    bool directGlyphs(const TextLine& line, DirectGlyphs& out) const;
 
 private:
     struct Shaped;

@@ -18,9 +18,14 @@ using Line = TextLine;
 // Removes prefix marks: "&x" marks x, "&&" is one "&", a final lone "&" is dropped.
 void stripPrefixes(const QString& in, unsigned format, QString& out, std::vector<bool>& marked)
 {
+    const bool process = !(format & dt::NoPrefix);
+    if (!process || !in.contains(QLatin1Char('&'))) {
+        out = in;  // shared, not copied
+        marked.assign(std::size_t(in.size()), false);
+        return;
+    }
     out.clear();
     marked.clear();
-    const bool process = !(format & dt::NoPrefix);
     for (qsizetype i = 0; i < in.size(); ++i) {
         QChar c = in[i];
         bool mark = false;

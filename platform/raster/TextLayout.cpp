@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <list>
 #include <unordered_map>
 
 namespace raster {
@@ -20,9 +21,32 @@ struct detail::LaidText {
     int widest = 0;
     // Decorations that the font itself asks for are drawn by drawText's own path.
     bool useGlyphs = false;
-    std::vector<QList<QGlyphRun>> glyphs;  // per line, when useGlyphs
+    // When useGlyphs, the glyphs of the lines cut from the character map's shaping, all in one
+    // list (each such line's range in it), and per line its glyph runs: at once for a line
+    // shaped otherwise, for such a line only when the painter draws it.
+    struct Range {
+        std::size_t first = 0;
+        std::size_t count = 0;
+        bool direct = false;
+    };
+    detail::DirectGlyphs direct;
+    std::vector<Range> ranges;
+    std::vector<QList<QGlyphRun>> glyphs;
+    bool runsMade = false;
+    const std::vector<QList<QGlyphRun>>& runs()
+    {
+        if (!runsMade) {
+            for (std::size_t n = 0; n < ranges.size(); ++n)
+                if (ranges[n].direct)
+                    glyphs[n] = {direct.run(ranges[n].first, ranges[n].count)};
+            runsMade = true;
+        }
+        return glyphs;
+    }
     enum class Plan { Unknown, Masks, Painter } plan = Plan::Unknown;
-    std::vector<std::vector<PlacedGlyph>> placed;  // per line, for Plan::Masks
+    // For Plan::Masks: the glyphs of all lines, line n's from placedStart[n] to placedStart[n + 1].
+    std::vector<PlacedGlyph> placed;
+    std::vector<std::size_t> placedStart;
 };
 
 namespace {
@@ -46,7 +70,38 @@ struct LayoutKeyHash {
     }
 };
 
-using LayoutCache = std::unordered_map<LayoutKey, std::shared_ptr<LaidText>, LayoutKeyHash>;
+// The layouts in the order of their last use, most recent first, and an index into that list.
+// A layout found moves to the front; a new one that would pass the bound drops the one used
+// longest ago, so any set of texts in use that fits the bound stays, however many others pass.
+struct LayoutCache {
+    using Entry = std::pair<LayoutKey, std::shared_ptr<LaidText>>;
+    std::list<Entry> order;
+    std::unordered_map<LayoutKey, std::list<Entry>::iterator, LayoutKeyHash> index;
+    std::size_t laidOut = 0;  // layouts made, cached or not
+
+    std::shared_ptr<LaidText> find(const LayoutKey& key)
+    {
+        const auto found = index.find(key);
+        if (found == index.end())
+            return nullptr;
+        order.splice(order.begin(), order, found->second);
+        return found->second->second;
+    }
+    void add(LayoutKey key, std::shared_ptr<LaidText> laid)
+    {
+        if (order.size() >= TextLayout::kCachedLayouts) {
+            index.erase(order.back().first);
+            order.pop_back();
+        }
+        order.emplace_front(std::move(key), std::move(laid));
+        index.emplace(order.front().first, order.begin());
+    }
+    void clear()
+    {
+        index.clear();
+        order.clear();
+    }
+};
 
 // Lives for the whole process on purpose, as the stock font does: the fonts it holds must not
 // be released after the application has shut down.
@@ -58,6 +113,7 @@ LayoutCache& layoutCache()
 
 std::shared_ptr<LaidText> layOut(const Font& font, const QString& text, unsigned format, int width)
 {
+    ++layoutCache().laidOut;
     auto laid = std::make_shared<LaidText>();
     laid->font = font;
     laid->text = text;
@@ -71,9 +127,16 @@ std::shared_ptr<LaidText> layOut(const Font& font, const QString& text, unsigned
         // Measured and shaped in one go: the glyphs are those the lines are drawn with.
         detail::LineShaper shaper(font);
         laid->lines = detail::layoutLines(text, format, width, font, &shaper);
-        laid->glyphs.reserve(laid->lines.size());
-        for (const detail::TextLine& line : laid->lines)
-            laid->glyphs.push_back(shaper.glyphs(line));
+        laid->ranges.resize(laid->lines.size());
+        laid->glyphs.resize(laid->lines.size());
+        for (std::size_t n = 0; n < laid->lines.size(); ++n) {
+            LaidText::Range& range = laid->ranges[n];
+            range.first = laid->direct.glyphs.size();
+            range.direct = shaper.directGlyphs(laid->lines[n], laid->direct);
+            range.count = laid->direct.glyphs.size() - range.first;
+            if (!range.direct)
+                laid->glyphs[n] = shaper.glyphs(laid->lines[n]);
+        }
     } else {
         laid->lines = detail::layoutLines(text, format, width, font);
     }
@@ -102,14 +165,12 @@ void TextLayout::prepare(const Font& font, const QString& text, unsigned format,
     }
     auto& cache = layoutCache();
     LayoutKey key{font, text, format, width};
-    if (const auto found = cache.find(key); found != cache.end()) {
-        laid_ = found->second;
+    if (auto found = cache.find(key)) {
+        laid_ = std::move(found);
         return;
     }
     laid_ = layOut(font, text, format, width);
-    if (cache.size() >= kCachedLayouts)
-        cache.clear();
-    cache.emplace(std::move(key), laid_);
+    cache.add(std::move(key), laid_);
 }
 
 Size TextLayout::extent() const
@@ -134,25 +195,37 @@ int TextLayout::draw(Surface& surface, const Rect& rect)
             masks = masks && line.underlined.empty();
     if (masks && laid.plan == LaidText::Plan::Unknown) {
         laid.plan = LaidText::Plan::Masks;
-        laid.placed.resize(laid.glyphs.size());
-        for (std::size_t n = 0; n < laid.glyphs.size(); ++n)
-            if (!detail::GlyphMaskCache::instance().place(laid.glyphs[n], laid.placed[n])) {
+        laid.placed.reserve(laid.direct.glyphs.size());
+        laid.placedStart.assign(1, 0);
+        auto& cache = detail::GlyphMaskCache::instance();
+        for (std::size_t n = 0; n < laid.glyphs.size(); ++n) {
+            const LaidText::Range& r = laid.ranges[n];
+            const bool placed = r.direct ? cache.place(laid.direct.face, laid.direct.glyphs.data() + r.first,
+                                                       laid.direct.x.data() + r.first, r.count, laid.placed)
+                                         : cache.place(laid.glyphs[n], laid.placed);
+            if (!placed) {
                 laid.plan = LaidText::Plan::Painter;
                 laid.placed.clear();
+                laid.placedStart.clear();
                 break;
             }
+            laid.placedStart.push_back(laid.placed.size());
+        }
     }
     if (!masks || laid.plan != LaidText::Plan::Masks)
-        return detail::drawLines(surface, laid.lines, rect, format, glyphs ? &laid.glyphs : nullptr);
+        return detail::drawLines(surface, laid.lines, rect, format, glyphs ? &laid.runs() : nullptr);
 
     const Font& font = surface.font();
     const int count = int(laid.lines.size());
-    const Rect clip = (format & dt::NoClip) ? surface.bitmap().rect() : rect;
+    const Rect clip = (format & dt::NoClip) ? surface.bitmap().rect() : rect.intersected(surface.bitmap().rect());
     const std::uint32_t word = detail::deviceWord(surface, surface.textColour());
+    const detail::Pixels pixels(surface.bitmap());
     for (int n = 0; n < count; ++n) {
         const Point pen = detail::lineOrigin(font, rect, format, n, laid.lines[std::size_t(n)].width);
-        for (const detail::PlacedGlyph& g : laid.placed[std::size_t(n)])
-            g.mask->draw(surface, Point{pen.x + g.offset.x, pen.y + g.offset.y}, clip, word);
+        for (std::size_t i = laid.placedStart[std::size_t(n)]; i < laid.placedStart[std::size_t(n) + 1]; ++i) {
+            const detail::PlacedGlyph& g = laid.placed[i];
+            g.mask->draw(surface, pixels, Point{pen.x + g.offset.x, pen.y + g.offset.y}, clip, word);
+        }
     }
     return font.height() * count;
 }
@@ -169,7 +242,8 @@ void TextLayout::clear()
 
 void TextLayout::setStamping(bool on) { stampingOn = on; }
 bool TextLayout::stamping() { return stampingOn; }
-std::size_t TextLayout::cachedLayouts() { return layoutCache().size(); }
+std::size_t TextLayout::cachedLayouts() { return layoutCache().order.size(); }
+std::size_t TextLayout::layoutsMade() { return layoutCache().laidOut; }
 void TextLayout::clearCache() { layoutCache().clear(); }
 
 }  // namespace raster

@@ -74,10 +74,13 @@ public:
 
     // The cache of layouts shared by the process: at most kCachedLayouts layouts of texts of up
     // to kMaxCachedLength characters (longer texts are laid out for their own TextLayout
-    // only). A layout that would pass the bound empties the cache first.
+    // only). A new layout that would pass the bound drops the one used longest ago, so texts
+    // that keep coming back stay while they fit the bound, however many others pass.
     static constexpr std::size_t kCachedLayouts = 256;
     static constexpr qsizetype kMaxCachedLength = 512;
     static std::size_t cachedLayouts();
+    // How many layouts have been made so far (found in the cache, a text is not laid out anew).
+    static std::size_t layoutsMade();
     static void clearCache();
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/raster/Painter.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -191,6 +192,54 @@ TEST(PipelineTest, PaintShowsTheFaceItDrawsInsideTheShapeOnly)
                     differing += shown.pixel(x, y) != expected;
                 }
             EXPECT_EQ(differing, 0) << "paint " << paint;
+        }
+    }
+}
+
+TEST(PipelineTest, PaintPutsTheFaceAtTheOffsetWithinEveryClip)
+{
+    // A shaped face shown at an offset into a larger image through a region given to render(),
+    // and through a painter with a shift and a clip of its own: the paint copies the face's
+    // pixels itself, and gives exactly what the painter gives when it draws the face (asked
+    // for here by a painter in Source mode, which for an opaque face is the same drawing).
+    uxButtons_H button;
+    button.resize(89, 41);
+    button.setButtonStyle(StyleRoundedBlue);
+    button.setCaption(QStringLiteral("HELP"));
+    QImage first(89, 41, QImage::Format_ARGB32_Premultiplied);
+    button.render(&first);  // delivers the pending resize
+    const QImage face = button.WindowImage().copy();
+    ASSERT_FALSE(button.mask().isEmpty());
+    const QPoint at(7, 5);
+    const QRegion part(QRect(10, 0, 50, 30));
+    const QRegion painterClip(QRect(20, 8, 100, 100));
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        for (const bool throughPainter : {false, true}) {
+            SCOPED_TRACE(throughPainter ? "through a painter" : "into the image");
+            QImage shown[2];
+            for (int painted = 0; painted < 2; ++painted) {
+                const bool copied = painted == 0;
+                shown[painted] = QImage(110, 60, format);
+                shown[painted].fill(qRgb(1, 2, 3));
+                if (copied && !throughPainter) {
+                    button.render(&shown[painted], at, part, QWidget::DrawChildren);
+                    continue;
+                }
+                QPainter painter(&shown[painted]);
+                if (!copied)
+                    painter.setCompositionMode(QPainter::CompositionMode_Source);
+                if (throughPainter) {
+                    painter.translate(3, 2);
+                    painter.setClipRegion(painterClip);
+                }
+                button.render(&painter, at, throughPainter ? QRegion() : part, QWidget::DrawChildren);
+            }
+            EXPECT_EQ(shown[0], shown[1]);
+            // And the face is there: its middle, inside every clip (a region's corner is put at
+            // the offset).
+            const QPoint origin = throughPainter ? at + QPoint(3, 2) : at - part.boundingRect().topLeft();
+            const QPoint middle = origin + QPoint(44, 20);
+            EXPECT_EQ(shown[0].pixel(middle) | 0xFF000000u, face.pixel(44, 20) | 0xFF000000u);
         }
     }
 }

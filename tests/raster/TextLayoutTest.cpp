@@ -244,6 +244,35 @@ TEST(TextLayout, StampingOffDrawsTheSamePixelsByThePainter)
     EXPECT_EQ(on.bitmap().image(), off.bitmap().image());
 }
 
+TEST(TextLayout, WideAndNarrowBlendsAgree)
+{
+    // The glyph blend runs eight pixels at a time where the processor has AVX2 and four at a
+    // time otherwise; the drawText comparisons above try only the one this processor takes.
+    // Both give the same pixels for every row length and mix of empty, partial and full
+    // coverage, and neither writes past the row.
+    std::mt19937 random(7);
+    const std::uint32_t colours[] = {0xFF000000u, 0xFFFFFFFFu, 0xFFE79600u, 0xFF003C73u};
+    for (int n = 0; n <= 21; ++n)
+        for (const std::uint32_t colour : colours) {
+            std::vector<std::uint8_t> coverage(std::size_t(n) + 8);
+            for (std::uint8_t& c : coverage) {
+                const unsigned pick = random() % 4;
+                c = pick == 0 ? 0 : pick == 1 ? 255 : std::uint8_t(random());
+            }
+            std::vector<std::uint32_t> narrow(std::size_t(n) + 8);
+            for (std::uint32_t& p : narrow)
+                p = 0xFF000000u | (random() & 0xFFFFFFu);
+            std::vector<std::uint32_t> wide = narrow;
+            const std::vector<std::uint32_t> before = narrow;
+            ASSERT_TRUE(detail::blendCoverage(narrow.data(), coverage.data(), n, colour, false));
+            for (int i = n; i < n + 8; ++i)
+                ASSERT_EQ(narrow[std::size_t(i)], before[std::size_t(i)]) << "narrow wrote past " << n;
+            if (!detail::blendCoverage(wide.data(), coverage.data(), n, colour, true))
+                GTEST_SKIP() << "no wide blend on this processor";
+            ASSERT_EQ(wide, narrow) << "row of " << n;
+        }
+}
+
 TEST(TextLayout, LayoutCacheStaysWithinItsBound)
 {
     // More distinct texts than the cache holds, twice over: it never holds more than its bound,
@@ -270,6 +299,41 @@ TEST(TextLayout, LayoutCacheStaysWithinItsBound)
     longText.prepare(f, QString(TextLayout::kMaxCachedLength + 1, QLatin1Char('x')), dt::Left, 100);
     EXPECT_EQ(TextLayout::cachedLayouts(), before);
     EXPECT_GT(longText.extent().width, 100);
+}
+
+TEST(TextLayout, LayoutCacheKeepsTextsInUse)
+{
+    // Texts that keep coming back are never laid out again while they fit the bound: a cycle of
+    // exactly the bound's number of texts (a counter, shown by two buttons in different fonts,
+    // needs two hundred), and a status that comes back every so often among a flood of texts
+    // drawn once. A text not used for a whole bound's worth of others is laid out anew.
+    TextLayout::clearCache();
+    const Font f = font(-12, 400);
+    const auto prepare = [&](const QString& text) {
+        TextLayout layout;
+        layout.prepare(f, text, dt::WordBreak | dt::Center, 80);
+    };
+    std::size_t made = TextLayout::layoutsMade();
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < TextLayout::kCachedLayouts; ++i)
+            prepare(QStringLiteral("%1 %").arg(i));
+    EXPECT_EQ(TextLayout::layoutsMade(), made + TextLayout::kCachedLayouts);
+    EXPECT_EQ(TextLayout::cachedLayouts(), TextLayout::kCachedLayouts);
+
+    prepare(QStringLiteral("Connessione in corso"));
+    for (std::size_t i = 0; i < 4 * TextLayout::kCachedLayouts; ++i) {
+        made = TextLayout::layoutsMade();
+        prepare(QStringLiteral("passo %1").arg(i));
+        ASSERT_EQ(TextLayout::layoutsMade(), made + 1) << "a new text is laid out";
+        if (i % (TextLayout::kCachedLayouts - 2) == 0) {
+            prepare(QStringLiteral("Connessione in corso"));
+            ASSERT_EQ(TextLayout::layoutsMade(), made + 1) << "the status was laid out again after " << i;
+        }
+        ASSERT_LE(TextLayout::cachedLayouts(), TextLayout::kCachedLayouts);
+    }
+    made = TextLayout::layoutsMade();
+    prepare(QStringLiteral("passo 0"));
+    EXPECT_EQ(TextLayout::layoutsMade(), made + 1);
 }
 
 TEST(TextLayout, GlyphMaskCacheStaysWithinItsBound)
@@ -299,6 +363,7 @@ TEST(TextLayout, GlyphMaskCacheStaysWithinItsBound)
             }
             run.setGlyphIndexes(indexes);
             run.setPositions(positions);
+            placed.clear();
             cache.place({run}, placed);
             ASSERT_LE(cache.size(), detail::GlyphMaskCache::kMaxMasks);
             ASSERT_LE(cache.bytes(), detail::GlyphMaskCache::kMaxBytes);
@@ -337,6 +402,7 @@ TEST(TextLayout, GlyphMaskCacheKeepsABoundedListOfFaces)
             run.setRawFont(raw);
             run.setGlyphIndexes(raw.glyphIndexesForString(QStringLiteral("Ok")));
             run.setPositions({QPointF(0, 0), QPointF(size, 0)});
+            placed.clear();
             ASSERT_TRUE(cache.place({run}, placed));
             ASSERT_LE(cache.fonts(), detail::GlyphMaskCache::kMaxFonts);
         }
