@@ -19,38 +19,6 @@ inline std::uint32_t deviceWord(const Surface& s, Rgb c)
     return c.red() + c.green() + c.blue() >= 384 ? kWhiteWord : kBlackWord;
 }
 
-// Calls f(y, x0, x1) for every visible run [x0, x1) of row y inside r: clipped to the bitmap and to
-// the clip region. Runs come band by band, so the order of rows is not strictly top to bottom.
-template <class F>
-void forEachVisibleRun(const Surface& s, Rect r, F&& f)
-{
-    r = r.intersected(s.bitmap().rect());
-    if (r.isEmpty())
-        return;
-    const Region* clip = s.clipRegion();
-    if (!clip) {
-        for (int y = r.top; y < r.bottom; ++y)
-            f(y, r.left, r.right);
-        return;
-    }
-    for (const Region::Band& band : clip->bands()) {
-        if (band.bottom <= r.top)
-            continue;
-        if (band.top >= r.bottom)
-            break;
-        const int y0 = std::max(band.top, r.top), y1 = std::min(band.bottom, r.bottom);
-        for (const Region::Span& span : band.spans) {
-            if (span.right <= r.left)
-                continue;
-            if (span.left >= r.right)
-                break;
-            const int x0 = std::max(span.left, r.left), x1 = std::min(span.right, r.right);
-            for (int y = y0; y < y1; ++y)
-                f(y, x0, x1);
-        }
-    }
-}
-
 // Calls f(rect) for every visible rectangle of r: r clipped to the bitmap and cut by the clip
 // region into the parts of its bands and spans.
 template <class F>
@@ -78,6 +46,17 @@ void forEachVisibleRect(const Surface& s, Rect r, F&& f)
             f(Rect{std::max(span.left, r.left), y0, std::min(span.right, r.right), y1});
         }
     }
+}
+
+// Calls f(y, x0, x1) for every visible run [x0, x1) of row y inside r: clipped to the bitmap and to
+// the clip region. Runs come band by band, so the order of rows is not strictly top to bottom.
+template <class F>
+void forEachVisibleRun(const Surface& s, Rect r, F&& f)
+{
+    forEachVisibleRect(s, r, [&f](const Rect& part) {
+        for (int y = part.top; y < part.bottom; ++y)
+            f(y, part.left, part.right);
+    });
 }
 
 // Direct access to a bitmap's words for the length of one operation. Taking it makes the
