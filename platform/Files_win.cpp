@@ -1,6 +1,5 @@
 #include "platform/Files.h"
 
-#include "platform/FileIo.h"
 #include "platform/WinPaths_win.h"
 
 #include <windows.h>
