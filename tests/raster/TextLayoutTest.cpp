@@ -40,6 +40,25 @@ Surface noisySurface(int w, int h, unsigned seed)
     return s;
 }
 
+// Lays text out centred in a button's caption band and draws it over a noisy background, beside
+// drawText on the same background: the pixels must be the same. True when the layout stamped
+// its glyphs rather than leaving the line to the painter.
+bool drawsAsDrawText(const Font& f, const QString& text, Rgb colour, unsigned seed)
+{
+    const Rect rect{0, 12, 89, 29};
+    TextLayout layout;
+    layout.prepare(f, text, dt::Center, rect.width());
+    Surface expected = noisySurface(89, 41, seed), actual = noisySurface(89, 41, seed);
+    for (Surface* s : {&expected, &actual}) {
+        s->selectFont(f);
+        s->setTextColour(colour);
+    }
+    drawText(expected, text, rect, dt::Center);
+    layout.draw(actual, rect);
+    EXPECT_EQ(actual.bitmap().image(), expected.bitmap().image()) << text.toStdString();
+    return layout.stamped();
+}
+
 struct Case {
     const char* name;
     QString text;
@@ -371,18 +390,7 @@ TEST(TextLayout, GlyphMaskCacheStaysWithinItsBound)
         }
     EXPECT_GT(largest, detail::GlyphMaskCache::kMaxMasks / 2);
 
-    const Font f = font(-13, 700);
-    const Rect rect{0, 12, 89, 29};
-    TextLayout layout;
-    layout.prepare(f, QStringLiteral("Altro"), dt::Center, rect.width());
-    Surface expected = noisySurface(89, 41, 11), actual = noisySurface(89, 41, 11);
-    for (Surface* s : {&expected, &actual}) {
-        s->selectFont(f);
-        s->setTextColour(Rgb(0, 60, 115));
-    }
-    drawText(expected, QStringLiteral("Altro"), rect, dt::Center);
-    layout.draw(actual, rect);
-    EXPECT_EQ(actual.bitmap().image(), expected.bitmap().image());
+    drawsAsDrawText(font(-13, 700), QStringLiteral("Altro"), Rgb(0, 60, 115), 11);
 }
 
 TEST(TextLayout, GlyphMaskCacheKeepsABoundedListOfFaces)
@@ -408,18 +416,6 @@ TEST(TextLayout, GlyphMaskCacheKeepsABoundedListOfFaces)
         }
     ASSERT_GT(faces, int(detail::GlyphMaskCache::kMaxFonts));
 
-    const Font f = font(-15, 400);
-    const Rect rect{0, 12, 89, 29};
     TextLayout::clearCache();
-    TextLayout layout;
-    layout.prepare(f, QStringLiteral("Chiudi"), dt::Center, rect.width());
-    Surface expected = noisySurface(89, 41, 21), actual = noisySurface(89, 41, 21);
-    for (Surface* s : {&expected, &actual}) {
-        s->selectFont(f);
-        s->setTextColour(Rgb(120, 0, 60));
-    }
-    drawText(expected, QStringLiteral("Chiudi"), rect, dt::Center);
-    layout.draw(actual, rect);
-    EXPECT_TRUE(layout.stamped());
-    EXPECT_EQ(actual.bitmap().image(), expected.bitmap().image());
+    EXPECT_TRUE(drawsAsDrawText(font(-15, 400), QStringLiteral("Chiudi"), Rgb(120, 0, 60), 21));
 }
