@@ -256,7 +256,9 @@ void BM_Changing(benchmark::State& state)
     plain.show();
     QApplication::processEvents();
 
-    std::size_t nextOurs = 0, nextQt = 0, nextPlain = 0;
+    // Layouts are kept in a cache shared by every button: the third contender starts half way
+    // through the texts, so that neither of ours finds a caption the other has just laid out.
+    std::size_t nextOurs = 0, nextQt = 0, nextPlain = texts.size() / 2;
     auto change = [&](uxButtons_H& b, std::size_t& next) {
         if (workload == 1) {
             const QColor& col = colours[next++ % colours.size()];

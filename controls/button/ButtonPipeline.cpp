@@ -358,17 +358,28 @@ bool uxButtons_H::CopyFace(QPainter& painter, const QImage& face)
         transform.dy() != std::floor(transform.dy()))
         return false;
     const QPoint offset(int(transform.dx()), int(transform.dy()));
-    QRegion clip = QRect(offset, face.size()) & image->rect();
-    if (const QRegion system = engine->systemClip(); !system.isEmpty())
-        clip &= system;
+    const QRect area = QRect(offset, face.size()) & image->rect();
     const qsizetype stride = image->bytesPerLine();
     uchar* const bits = image->bits();
-    for (const QRect& r : clip) {
+    const qsizetype faceStride = face.bytesPerLine();
+    const uchar* const faceBits = face.constBits();
+    auto copy = [&](const QRect& r) {
         const std::size_t bytes = std::size_t(r.width()) * 4;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memcpy(bits + y * stride + qsizetype(r.left()) * 4, face.constScanLine(y - offset.y()) + (r.left() - offset.x()) * 4,
-                        bytes);
+        const uchar* from = faceBits + (r.top() - offset.y()) * faceStride + qsizetype(r.left() - offset.x()) * 4;
+        uchar* to = bits + r.top() * stride + qsizetype(r.left()) * 4;
+        for (int y = r.top(); y <= r.bottom(); ++y, from += faceStride, to += stride)
+            std::memcpy(to, from, bytes);
+    };
+    // The rectangles of the paint's clip do not overlap, so each is copied on its own.
+    const QRegion system = engine->systemClip();
+    if (system.isEmpty()) {
+        if (!area.isEmpty())
+            copy(area);
+        return true;
     }
+    for (const QRect& part : system)
+        if (const QRect r = part & area; !r.isEmpty())
+            copy(r);
     return true;
 }
 

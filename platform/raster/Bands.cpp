@@ -37,10 +37,10 @@ void fillLines(Surface& surface, const Rect& rect, std::span<const Rgb> colours,
             return;
         std::uint32_t* p = px.row(c.top) + c.left;
         for (int y = c.top; y < c.bottom; ++y, p += px.stride)
-            std::fill_n(p, c.width(), words[y - rect.top]);
+            fillWords(p, c.width(), words[y - rect.top]);
     } else {
         forEachVisibleRun(surface, rect,
-                          [&](int y, int x0, int x1) { std::fill(px.row(y) + x0, px.row(y) + x1, words[y - rect.top]); });
+                          [&](int y, int x0, int x1) { fillWords(px.row(y) + x0, x1 - x0, words[y - rect.top]); });
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cwchar>
 
 namespace raster::detail {
 
@@ -17,6 +18,21 @@ inline std::uint32_t deviceWord(const Surface& s, Rgb c)
     if (!s.isMonochrome())
         return c.pixel();
     return c.red() + c.green() + c.blue() >= 384 ? kWhiteWord : kBlackWord;
+}
+
+// Sets n words from p on. Long runs go to the C library's wide-character fill where a wide
+// character is a 32-bit word (glibc picks a vector version for the processor at load time);
+// short ones and other platforms take a plain loop.
+inline void fillWords(std::uint32_t* p, qsizetype n, std::uint32_t word)
+{
+#if defined(__GLIBC__) && WCHAR_MAX > 0xFFFF
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+    if (n >= 16) {
+        std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(word), std::size_t(n));
+        return;
+    }
+#endif
+    std::fill_n(p, n, word);
 }
 
 // Calls f(rect) for every visible rectangle of r: r clipped to the bitmap and cut by the clip
@@ -123,11 +139,11 @@ inline void fillWord(const Surface& s, const Pixels& px, const Rect& r, std::uin
             if (n == 1)
                 *p = word;
             else
-                std::fill_n(p, n, word);
+                fillWords(p, n, word);
         }
         return;
     }
-    forEachVisibleRun(s, r, [&](int y, int x0, int x1) { std::fill(px.row(y) + x0, px.row(y) + x1, word); });
+    forEachVisibleRun(s, r, [&](int y, int x0, int x1) { fillWords(px.row(y) + x0, x1 - x0, word); });
 }
 
 // Fills the visible part of r with one stored word.

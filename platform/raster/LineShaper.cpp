@@ -4,7 +4,9 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace raster::detail {
@@ -15,7 +17,7 @@ struct LineShaper::Shaped {
     qsizetype to = 0;
     // Direct: one glyph per character and the pen before each character (x.size() is one more).
     QRawFont raw;
-    QList<quint32> indexes;
+    std::vector<quint32> indexes;
     std::vector<qreal> x;
     // Otherwise:
     std::optional<QTextLayout> layout;
@@ -84,9 +86,9 @@ bool onlyKerning(const QByteArray& table, bool kernAllowed)
 
 // The glyphs of text straight from the face's character map and their advances, as pen
 // positions; false when a character has no glyph there (the shaper would take another face).
-bool mapDirectly(const QRawFont& raw, QStringView text, QList<quint32>& indexes, std::vector<qreal>& x)
+bool mapDirectly(const QRawFont& raw, QStringView text, std::vector<quint32>& indexes, std::vector<qreal>& x)
 {
-    indexes.resize(text.size());
+    indexes.resize(std::size_t(text.size()));
     int count = int(text.size());
     if (!raw.glyphIndexesForChars(text.data(), count, indexes.data(), &count) || count != text.size())
         return false;
@@ -94,7 +96,7 @@ bool mapDirectly(const QRawFont& raw, QStringView text, QList<quint32>& indexes,
         if (g == 0)
             return false;
     std::vector<QPointF> advances(static_cast<std::size_t>(count));
-    if (count > 0 && !raw.advancesForGlyphIndexes(indexes.constData(), advances.data(), count))
+    if (count > 0 && !raw.advancesForGlyphIndexes(indexes.data(), advances.data(), count))
         return false;
     x.resize(std::size_t(count) + 1);
     x[0] = 0;
@@ -103,11 +105,42 @@ bool mapDirectly(const QRawFont& raw, QStringView text, QList<quint32>& indexes,
     return true;
 }
 
+// What was decided for a font. For a face whose glyphs come straight from its character map,
+// the glyph and advance of every character below kTabled that it has, read from the face once:
+// a character's glyph and advance do not depend on its neighbours there, so a line of such
+// characters is mapped from this table alone.
+constexpr char16_t kTabled = 0x250;
+
+struct Decision {
+    QRawFont raw;
+    bool direct = false;
+    std::vector<quint32> glyph;  // by character; 0 where the face has none
+    std::vector<qreal> advance;
+
+    // The glyphs and pen positions of text from the table; false when a character is not in it.
+    bool map(QStringView text, std::vector<quint32>& indexes, std::vector<qreal>& x) const
+    {
+        indexes.resize(std::size_t(text.size()));
+        x.resize(std::size_t(text.size()) + 1);
+        x[0] = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c >= glyph.size() || glyph[c] == 0)
+                return false;
+            indexes[std::size_t(i)] = glyph[c];
+            x[std::size_t(i) + 1] = x[std::size_t(i)] + advance[c];  // whole sixty-fourths: the sums are exact
+        }
+        return true;
+    }
+};
+
 // Whether the font's glyphs may be taken straight from its character map: the face asks the
 // shaper for no substitution and no positioning but kerning, the font adds no spacing or case
-// change of its own, and a sample of every character the face has shapes exactly so.
-bool decideDirect(const QFont& font, QRawFont& raw)
+// change of its own, and a sample of every character the face has shapes exactly so. When they
+// may, the sample's glyphs and advances fill the decision's table.
+bool decideDirect(const QFont& font, Decision& d)
 {
+    QRawFont& raw = d.raw;
     if (font.kerning() || font.letterSpacing() != 0 || font.wordSpacing() != 0 ||
         font.capitalization() != QFont::MixedCase || (font.styleStrategy() & QFont::PreferNoShaping))
         return false;
@@ -120,33 +153,68 @@ bool decideDirect(const QFont& font, QRawFont& raw)
     if (!onlyKerning(raw.fontTable("GSUB"), false) || !onlyKerning(raw.fontTable("GPOS"), true))
         return false;
     QString sample;
-    for (char16_t c = 0x20; c <= 0x24F; ++c)
+    for (char16_t c = 0x20; c < kTabled; ++c)
         if (runByRun(c) && raw.supportsCharacter(QChar(c)))
             sample.append(QChar(c));
-    QList<quint32> indexes;
+    std::vector<quint32> indexes;
     std::vector<qreal> x;
     if (!mapDirectly(raw, sample, indexes, x))
         return false;
     const QList<QGlyphRun> runs = shapeLine(sample, font);
-    if (runs.size() != 1 || runs[0].rawFont() != raw || runs[0].glyphIndexes() != indexes)
+    if (runs.size() != 1 || runs[0].rawFont() != raw)
+        return false;
+    const QList<quint32> shaped = runs[0].glyphIndexes();
+    if (!std::equal(indexes.begin(), indexes.end(), shaped.begin(), shaped.end()))
         return false;
     const QList<QPointF> positions = runs[0].positions();
     for (qsizetype i = 0; i < positions.size(); ++i)
         if (positions[i] != QPointF(x[std::size_t(i)], 0))
             return false;
+    d.glyph.assign(kTabled, 0);
+    d.advance.assign(kTabled, 0);
+    for (qsizetype i = 0; i < sample.size(); ++i) {
+        const char16_t c = sample[i].unicode();
+        d.glyph[c] = indexes[std::size_t(i)];
+        d.advance[c] = x[std::size_t(i) + 1] - x[std::size_t(i)];
+    }
     return true;
 }
 
-// The fonts decided so far (at most kDecidedFonts; one more empties the list first). Lives for
-// the whole process on purpose, as the stock font does.
-struct Decision {
-    QRawFont raw;
-    bool direct = false;
+// The fonts decided so far (at most kDecidedFonts; one more empties the list first), and the
+// last one asked for by its raster font, which is held so that its identity stays its own.
+// Lives for the whole process on purpose, as the stock font does.
+struct Decisions {
+    QHash<QFont, std::shared_ptr<const Decision>> byFont;
+    Font lastFont;
+    std::shared_ptr<const Decision> last;
+
+    std::shared_ptr<const Decision> find(const QFont& font)
+    {
+        auto found = byFont.constFind(font);
+        if (found == byFont.constEnd()) {
+            if (std::size_t(byFont.size()) >= kDecidedFonts) {
+                byFont.clear();
+                last.reset();
+            }
+            auto d = std::make_shared<Decision>();
+            d->direct = decideDirect(font, *d);
+            found = byFont.insert(font, std::move(d));
+        }
+        return *found;
+    }
+    std::shared_ptr<const Decision> find(const Font& font)
+    {
+        if (!last || !(lastFont == font)) {
+            last = find(font.qfont());
+            lastFont = font;
+        }
+        return last;
+    }
 };
 
-QHash<QFont, Decision>& decisions()
+Decisions& decisions()
 {
-    static auto* decided = new QHash<QFont, Decision>;
+    static auto* decided = new Decisions;
     return *decided;
 }
 
@@ -175,23 +243,15 @@ bool shapesRunByRun(QStringView text)
 
 bool shapesDirectly(const QFont& font, QRawFont* raw)
 {
-    auto& decided = decisions();
-    auto found = decided.constFind(font);
-    if (found == decided.constEnd()) {
-        if (std::size_t(decided.size()) >= kDecidedFonts)
-            decided.clear();
-        Decision d;
-        d.direct = decideDirect(font, d.raw);
-        found = decided.insert(font, d);
-    }
-    if (raw && found->direct)
-        *raw = found->raw;
-    return found->direct;
+    const std::shared_ptr<const Decision> d = decisions().find(font);
+    if (raw && d->direct)
+        *raw = d->raw;
+    return d->direct;
 }
 
 std::size_t decidedFonts()
 {
-    return std::size_t(decisions().size());
+    return std::size_t(decisions().byFont.size());
 }
 
 LineShaper::LineShaper(const Font& font) : font_(font) {}
@@ -207,7 +267,13 @@ void LineShaper::beginHardLine(const QString& text, qsizetype from, qsizetype to
     auto shaped = std::make_unique<Shaped>();
     shaped->from = from;
     shaped->to = to;
-    if (!(shapesDirectly(font_.qfont(), &shaped->raw) && mapDirectly(shaped->raw, run, shaped->indexes, shaped->x))) {
+    const std::shared_ptr<const Decision> decision = decisions().find(font_);
+    bool direct = decision->direct;
+    if (direct) {
+        shaped->raw = decision->raw;
+        direct = decision->map(run, shaped->indexes, shaped->x) || mapDirectly(shaped->raw, run, shaped->indexes, shaped->x);
+    }
+    if (!direct) {
         shaped->raw = QRawFont();
         shaped->layout.emplace(run.toString(), font_.qfont());
         shaped->layout->beginLayout();
@@ -269,8 +335,9 @@ bool LineShaper::directGlyphs(const TextLine& line, DirectGlyphs& out) const
         return false;
     const std::size_t first = std::size_t(line.start - s->from), count = std::size_t(line.text.size());
     out.face = s->raw;
-    out.glyphs.insert(out.glyphs.end(), s->indexes.constBegin() + qsizetype(first),
-                      s->indexes.constBegin() + qsizetype(first + count));
+    out.glyphs.insert(out.glyphs.end(), s->indexes.begin() + std::ptrdiff_t(first),
+                      s->indexes.begin() + std::ptrdiff_t(first + count));
+    out.x.reserve(out.x.size() + count);
     for (std::size_t i = 0; i < count; ++i)
         out.x.push_back(s->x[first + i] - s->x[first]);  // whole sixty-fourths: the differences are exact
     return true;

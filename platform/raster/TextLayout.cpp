@@ -55,29 +55,42 @@ using detail::LaidText;
 
 bool stampingOn = true;
 
+// A layout's identity: the font, the text, the format and the width. A stored key refers to its
+// own layout's font and text, a key looked up to the caller's; the hash is taken once.
 struct LayoutKey {
-    Font font;
-    QString text;
+    const void* font;
+    QStringView text;
     unsigned format;
     int width;
-    bool operator==(const LayoutKey&) const = default;
+    std::size_t hash;
+
+    LayoutKey(const Font& f, QStringView t, unsigned fmt, int w)
+        : font(f.identity()),
+          text(t),
+          format(fmt),
+          width(w),
+          hash(qHash(t, std::size_t(font) ^ (std::size_t(fmt) << 20) ^ std::size_t(w)))
+    {
+    }
+    bool operator==(const LayoutKey& o) const
+    {
+        return hash == o.hash && font == o.font && format == o.format && width == o.width && text == o.text;
+    }
 };
 
 struct LayoutKeyHash {
-    std::size_t operator()(const LayoutKey& k) const
-    {
-        return qHash(k.text, std::size_t(k.font.identity()) ^ (std::size_t(k.format) << 20) ^ std::size_t(k.width));
-    }
+    std::size_t operator()(const LayoutKey& k) const { return k.hash; }
 };
 
 // The layouts in the order of their last use, most recent first, and an index into that list.
 // A layout found moves to the front; a new one that would pass the bound drops the one used
 // longest ago, so any set of texts in use that fits the bound stays, however many others pass.
 struct LayoutCache {
-    using Entry = std::pair<LayoutKey, std::shared_ptr<LaidText>>;
-    std::list<Entry> order;
-    std::unordered_map<LayoutKey, std::list<Entry>::iterator, LayoutKeyHash> index;
+    std::list<std::shared_ptr<LaidText>> order;
+    std::unordered_map<LayoutKey, std::list<std::shared_ptr<LaidText>>::iterator, LayoutKeyHash> index;
     std::size_t laidOut = 0;  // layouts made, cached or not
+
+    static LayoutKey keyOf(const LaidText& laid) { return {laid.font, laid.text, laid.format, laid.width}; }
 
     std::shared_ptr<LaidText> find(const LayoutKey& key)
     {
@@ -85,16 +98,16 @@ struct LayoutCache {
         if (found == index.end())
             return nullptr;
         order.splice(order.begin(), order, found->second);
-        return found->second->second;
+        return *found->second;
     }
-    void add(LayoutKey key, std::shared_ptr<LaidText> laid)
+    void add(std::shared_ptr<LaidText> laid)
     {
         if (order.size() >= TextLayout::kCachedLayouts) {
-            index.erase(order.back().first);
+            index.erase(keyOf(*order.back()));
             order.pop_back();
         }
-        order.emplace_front(std::move(key), std::move(laid));
-        index.emplace(order.front().first, order.begin());
+        order.push_front(std::move(laid));
+        index.emplace(keyOf(*order.front()), order.begin());
     }
     void clear()
     {
@@ -164,13 +177,12 @@ void TextLayout::prepare(const Font& font, const QString& text, unsigned format,
         return;
     }
     auto& cache = layoutCache();
-    LayoutKey key{font, text, format, width};
-    if (auto found = cache.find(key)) {
+    if (auto found = cache.find(LayoutKey(font, text, format, width))) {
         laid_ = std::move(found);
         return;
     }
     laid_ = layOut(font, text, format, width);
-    cache.add(std::move(key), laid_);
+    cache.add(laid_);
 }
 
 Size TextLayout::extent() const
