@@ -122,28 +122,33 @@ inline bool visible(const Surface& s, const Pixels& px, int x, int y)
     return !clip || clip->contains(x, y);
 }
 
+// Fills a rectangle already clipped with one stored word, row by row; a one-pixel column (the
+// sides of a face's rings) as a single strided walk.
+inline void fillRectWords(const Pixels& px, const Rect& c, std::uint32_t word)
+{
+    std::uint32_t* p = px.row(c.top) + c.left;
+    const int n = c.width();
+    if (n == 1) {
+        for (int y = c.top; y < c.bottom; ++y, p += px.stride)
+            *p = word;
+        return;
+    }
+    for (int y = c.top; y < c.bottom; ++y, p += px.stride)
+        fillWords(p, n, word);
+}
+
 // Fills the visible part of r with one stored word, through pixels already taken.
 inline void fillWord(const Surface& s, const Pixels& px, const Rect& r, std::uint32_t word)
 {
     if (!px.bits)
         return;
     if (!s.clipRegion()) {
-        // Unclipped, the rectangle is filled straight down its rows; a one-pixel column (the
-        // sides of a face's rings) as a single strided walk.
         const Rect c = r.intersected(Rect{0, 0, px.width, px.height});
-        if (c.isEmpty())
-            return;
-        std::uint32_t* p = px.row(c.top) + c.left;
-        const int n = c.width();
-        for (int y = c.top; y < c.bottom; ++y, p += px.stride) {
-            if (n == 1)
-                *p = word;
-            else
-                fillWords(p, n, word);
-        }
+        if (!c.isEmpty())
+            fillRectWords(px, c, word);
         return;
     }
-    forEachVisibleRun(s, r, [&](int y, int x0, int x1) { fillWords(px.row(y) + x0, x1 - x0, word); });
+    forEachVisibleRect(s, r, [&](const Rect& part) { fillRectWords(px, part, word); });
 }
 
 // Fills the visible part of r with one stored word.

@@ -15,8 +15,9 @@ namespace raster::detail {
 struct LineShaper::Shaped {
     qsizetype from = 0;
     qsizetype to = 0;
-    // Direct: one glyph per character and the pen before each character (x.size() is one more).
-    QRawFont raw;
+    // Direct: the face, one glyph per character and the pen before each character (x.size() is
+    // one more). A face made empty would cost an allocation of its own, hence the optional.
+    std::optional<QRawFont> raw;
     std::vector<quint32> indexes;
     std::vector<qreal> x;
     // Otherwise:
@@ -264,26 +265,27 @@ void LineShaper::beginHardLine(const QString& text, qsizetype from, qsizetype to
     const QStringView run = QStringView(text).mid(from, to - from);
     if (from >= to || !shapesRunByRun(run))
         return;
-    auto shaped = std::make_unique<Shaped>();
-    shaped->from = from;
-    shaped->to = to;
+    Shaped& shaped = shaped_.emplace_back();
+    shaped.from = from;
+    shaped.to = to;
     const std::shared_ptr<const Decision> decision = decisions().find(font_);
     bool direct = decision->direct;
     if (direct) {
-        shaped->raw = decision->raw;
-        direct = decision->map(run, shaped->indexes, shaped->x) || mapDirectly(shaped->raw, run, shaped->indexes, shaped->x);
+        shaped.raw = decision->raw;
+        direct = decision->map(run, shaped.indexes, shaped.x) || mapDirectly(*shaped.raw, run, shaped.indexes, shaped.x);
     }
     if (!direct) {
-        shaped->raw = QRawFont();
-        shaped->layout.emplace(run.toString(), font_.qfont());
-        shaped->layout->beginLayout();
-        shaped->line = shaped->layout->createLine();
-        shaped->layout->endLayout();
-        if (!shaped->line.isValid())
+        shaped.raw.reset();
+        shaped.layout.emplace(run.toString(), font_.qfont());
+        shaped.layout->beginLayout();
+        shaped.line = shaped.layout->createLine();
+        shaped.layout->endLayout();
+        if (!shaped.line.isValid()) {
+            shaped_.pop_back();
             return;
+        }
     }
-    current_ = shaped.get();
-    shaped_.push_back(std::move(shaped));
+    current_ = &shaped;
 }
 
 int LineShaper::width(const QString& text, qsizetype from, qsizetype to)
@@ -296,9 +298,9 @@ int LineShaper::width(const QString& text, qsizetype from, qsizetype to)
 
 const LineShaper::Shaped* LineShaper::find(qsizetype from, qsizetype to) const
 {
-    for (const auto& s : shaped_)
-        if (s->from <= from && to <= s->to)
-            return s.get();
+    for (const Shaped& s : shaped_)
+        if (s.from <= from && to <= s.to)
+            return &s;
     return nullptr;
 }
 
@@ -334,7 +336,7 @@ bool LineShaper::directGlyphs(const TextLine& line, DirectGlyphs& out) const
     if (!s || s->layout)
         return false;
     const std::size_t first = std::size_t(line.start - s->from), count = std::size_t(line.text.size());
-    out.face = s->raw;
+    out.face = *s->raw;
     out.glyphs.insert(out.glyphs.end(), s->indexes.begin() + std::ptrdiff_t(first),
                       s->indexes.begin() + std::ptrdiff_t(first + count));
     out.x.reserve(out.x.size() + count);
@@ -349,7 +351,8 @@ QGlyphRun DirectGlyphs::run(std::size_t first, std::size_t count) const
     for (std::size_t i = 0; i < count; ++i)
         positions[qsizetype(i)].setX(x[first + i]);
     QGlyphRun run;
-    run.setRawFont(face);
+    if (face)
+        run.setRawFont(*face);
     run.setGlyphIndexes(QList<quint32>(glyphs.begin() + std::ptrdiff_t(first), glyphs.begin() + std::ptrdiff_t(first + count)));
     run.setPositions(positions);
     return run;

@@ -18,7 +18,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 
@@ -41,7 +43,7 @@ std::size_t decidedFonts();
 // Lines' glyphs taken from the face's character map, one line after another: one face, every
 // glyph on the baseline, glyph i with the pen at x[i] (each line's first at 0).
 struct DirectGlyphs {
-    QRawFont face;
+    std::optional<QRawFont> face;  // set by the first line appended
     std::vector<quint32> glyphs;
     std::vector<qreal> x;
     // The line of `count` glyphs from `first` as a glyph run, as shapeLine gives it.
@@ -68,8 +70,8 @@ private:
     const Shaped* find(qsizetype from, qsizetype to) const;
 
     const Font& font_;
-    std::vector<std::unique_ptr<Shaped>> shaped_;  // the hard lines shaped whole
-    const Shaped* current_ = nullptr;              // the hard line being measured, when shaped whole
+    std::list<Shaped> shaped_;         // the hard lines shaped whole (each stays in place)
+    const Shaped* current_ = nullptr;  // the hard line being measured, when shaped whole
 };
 
 }  // namespace raster::detail

@@ -15,13 +15,14 @@ namespace {
 
 using Line = TextLine;
 
-// Removes prefix marks: "&x" marks x, "&&" is one "&", a final lone "&" is dropped.
+// Removes prefix marks: "&x" marks x, "&&" is one "&", a final lone "&" is dropped. Text
+// without marks leaves `marked` empty.
 void stripPrefixes(const QString& in, unsigned format, QString& out, std::vector<bool>& marked)
 {
     const bool process = !(format & dt::NoPrefix);
     if (!process || !in.contains(QLatin1Char('&'))) {
         out = in;  // shared, not copied
-        marked.assign(std::size_t(in.size()), false);
+        marked.clear();
         return;
     }
     out.clear();
@@ -61,9 +62,10 @@ Line makeLine(const QString& text, const std::vector<bool>& marked, qsizetype fr
     Line line;
     line.text = text.mid(from, to - from);
     line.start = from;
-    for (qsizetype i = from; i < to; ++i)
-        if (marked[std::size_t(i)])
-            line.underlined.push_back(int(i - from));
+    if (!marked.empty())
+        for (qsizetype i = from; i < to; ++i)
+            if (marked[std::size_t(i)])
+                line.underlined.push_back(int(i - from));
     line.width = width >= 0 ? width : measure.width(text, from, to);
     return line;
 }
@@ -118,6 +120,7 @@ std::vector<TextLine> detail::layoutLines(const QString& source, unsigned format
     std::vector<bool> marked;
     stripPrefixes(source, format, text, marked);
     std::vector<Line> lines;
+    lines.reserve(4);  // a caption's usual few lines without growing
     const bool single = format & dt::SingleLine;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {

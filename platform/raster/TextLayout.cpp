@@ -36,6 +36,7 @@ struct detail::LaidText {
     const std::vector<QList<QGlyphRun>>& runs()
     {
         if (!runsMade) {
+            glyphs.resize(ranges.size());
             for (std::size_t n = 0; n < ranges.size(); ++n)
                 if (ranges[n].direct)
                     glyphs[n] = {direct.run(ranges[n].first, ranges[n].count)};
@@ -141,14 +142,19 @@ std::shared_ptr<LaidText> layOut(const Font& font, const QString& text, unsigned
         detail::LineShaper shaper(font);
         laid->lines = detail::layoutLines(text, format, width, font, &shaper);
         laid->ranges.resize(laid->lines.size());
-        laid->glyphs.resize(laid->lines.size());
+        // At most one glyph per character comes from the character map: room for all at once.
+        laid->direct.glyphs.reserve(std::size_t(text.size()));
+        laid->direct.x.reserve(std::size_t(text.size()));
         for (std::size_t n = 0; n < laid->lines.size(); ++n) {
             LaidText::Range& range = laid->ranges[n];
             range.first = laid->direct.glyphs.size();
             range.direct = shaper.directGlyphs(laid->lines[n], laid->direct);
             range.count = laid->direct.glyphs.size() - range.first;
-            if (!range.direct)
+            if (!range.direct) {
+                // Lines shaped otherwise keep their runs by line; the list is made for the first.
+                laid->glyphs.resize(laid->lines.size());
                 laid->glyphs[n] = shaper.glyphs(laid->lines[n]);
+            }
         }
     } else {
         laid->lines = detail::layoutLines(text, format, width, font);
@@ -208,11 +214,12 @@ int TextLayout::draw(Surface& surface, const Rect& rect)
     if (masks && laid.plan == LaidText::Plan::Unknown) {
         laid.plan = LaidText::Plan::Masks;
         laid.placed.reserve(laid.direct.glyphs.size());
+        laid.placedStart.reserve(laid.ranges.size() + 1);
         laid.placedStart.assign(1, 0);
         auto& cache = detail::GlyphMaskCache::instance();
-        for (std::size_t n = 0; n < laid.glyphs.size(); ++n) {
+        for (std::size_t n = 0; n < laid.ranges.size(); ++n) {
             const LaidText::Range& r = laid.ranges[n];
-            const bool placed = r.direct ? cache.place(laid.direct.face, laid.direct.glyphs.data() + r.first,
+            const bool placed = r.direct ? cache.place(*laid.direct.face, laid.direct.glyphs.data() + r.first,
                                                        laid.direct.x.data() + r.first, r.count, laid.placed)
                                          : cache.place(laid.glyphs[n], laid.placed);
             if (!placed) {
