@@ -125,7 +125,7 @@ std::vector<TextLine> detail::layoutLines(const QString& source, unsigned format
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         const bool end = i == text.size();
-        const bool brk = !end && !single && (text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n'));
+        const bool brk = !end && !single && (text.at(i) == QLatin1Char('\r') || text.at(i) == QLatin1Char('\n'));
         if (!end && !brk)
             continue;
         if (end && i == start && !lines.empty())
@@ -135,7 +135,7 @@ std::vector<TextLine> detail::layoutLines(const QString& source, unsigned format
             wrap(text, marked, start, i, maxWidth, m, lines);
         else
             lines.push_back(makeLine(text, marked, start, i, m));
-        if (!end && text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+        if (!end && text.at(i) == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
             ++i;
         start = i + 1;
     }

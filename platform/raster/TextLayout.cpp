@@ -7,7 +7,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <list>
 #include <unordered_map>
 
 namespace raster {
@@ -28,6 +27,7 @@ struct detail::LaidText {
         std::size_t first = 0;
         std::size_t count = 0;
         bool direct = false;
+        std::size_t placedEnd = 0;  // for Plan::Masks: where the line's glyphs end in `placed`
     };
     detail::DirectGlyphs direct;
     std::vector<Range> ranges;
@@ -45,9 +45,8 @@ struct detail::LaidText {
         return glyphs;
     }
     enum class Plan { Unknown, Masks, Painter } plan = Plan::Unknown;
-    // For Plan::Masks: the glyphs of all lines, line n's from placedStart[n] to placedStart[n + 1].
+    // For Plan::Masks: the glyphs of all lines, one line after another.
     std::vector<PlacedGlyph> placed;
-    std::vector<std::size_t> placedStart;
 };
 
 namespace {
@@ -83,37 +82,61 @@ struct LayoutKeyHash {
     std::size_t operator()(const LayoutKey& k) const { return k.hash; }
 };
 
-// The layouts in the order of their last use, most recent first, and an index into that list.
-// A layout found moves to the front; a new one that would pass the bound drops the one used
-// longest ago, so any set of texts in use that fits the bound stays, however many others pass.
+// The layouts by their identity, each entry also linked into the order of last use. A layout
+// found moves to the front of that order; a new one that would pass the bound drops the one
+// used longest ago, so any set of texts in use that fits the bound stays, however many others
+// pass. One allocation per layout kept: the map's own entry.
 struct LayoutCache {
-    std::list<std::shared_ptr<LaidText>> order;
-    std::unordered_map<LayoutKey, std::list<std::shared_ptr<LaidText>>::iterator, LayoutKeyHash> index;
+    struct Entry {
+        std::shared_ptr<LaidText> laid;
+        Entry* newer = nullptr;
+        Entry* older = nullptr;
+    };
+    std::unordered_map<LayoutKey, Entry, LayoutKeyHash> index;
+    Entry* newest = nullptr;
+    Entry* oldest = nullptr;
     std::size_t laidOut = 0;  // layouts made, cached or not
 
     static LayoutKey keyOf(const LaidText& laid) { return {laid.font, laid.text, laid.format, laid.width}; }
 
+    void unlink(Entry& e)
+    {
+        (e.newer ? e.newer->older : newest) = e.older;
+        (e.older ? e.older->newer : oldest) = e.newer;
+        e.newer = e.older = nullptr;
+    }
+    void pushFront(Entry& e)
+    {
+        e.older = newest;
+        (newest ? newest->newer : oldest) = &e;
+        newest = &e;
+    }
     std::shared_ptr<LaidText> find(const LayoutKey& key)
     {
         const auto found = index.find(key);
         if (found == index.end())
             return nullptr;
-        order.splice(order.begin(), order, found->second);
-        return *found->second;
+        unlink(found->second);
+        pushFront(found->second);
+        return found->second.laid;
     }
     void add(std::shared_ptr<LaidText> laid)
     {
-        if (order.size() >= TextLayout::kCachedLayouts) {
-            index.erase(keyOf(*order.back()));
-            order.pop_back();
+        if (index.size() >= TextLayout::kCachedLayouts && oldest) {
+            Entry& last = *oldest;
+            unlink(last);
+            // Looked up first: the key refers to the entry's own text.
+            index.erase(index.find(keyOf(*last.laid)));
         }
-        order.push_front(std::move(laid));
-        index.emplace(keyOf(*order.front()), order.begin());
+        const LayoutKey key = keyOf(*laid);
+        const auto [at, added] = index.emplace(key, Entry{std::move(laid)});
+        if (added)
+            pushFront(at->second);
     }
     void clear()
     {
         index.clear();
-        order.clear();
+        newest = oldest = nullptr;
     }
 };
 
@@ -214,21 +237,18 @@ int TextLayout::draw(Surface& surface, const Rect& rect)
     if (masks && laid.plan == LaidText::Plan::Unknown) {
         laid.plan = LaidText::Plan::Masks;
         laid.placed.reserve(laid.direct.glyphs.size());
-        laid.placedStart.reserve(laid.ranges.size() + 1);
-        laid.placedStart.assign(1, 0);
         auto& cache = detail::GlyphMaskCache::instance();
         for (std::size_t n = 0; n < laid.ranges.size(); ++n) {
-            const LaidText::Range& r = laid.ranges[n];
+            LaidText::Range& r = laid.ranges[n];
             const bool placed = r.direct ? cache.place(*laid.direct.face, laid.direct.glyphs.data() + r.first,
                                                        laid.direct.x.data() + r.first, r.count, laid.placed)
                                          : cache.place(laid.glyphs[n], laid.placed);
             if (!placed) {
                 laid.plan = LaidText::Plan::Painter;
                 laid.placed.clear();
-                laid.placedStart.clear();
                 break;
             }
-            laid.placedStart.push_back(laid.placed.size());
+            r.placedEnd = laid.placed.size();
         }
     }
     if (!masks || laid.plan != LaidText::Plan::Masks)
@@ -241,7 +261,8 @@ int TextLayout::draw(Surface& surface, const Rect& rect)
     const detail::Pixels pixels(surface.bitmap());
     for (int n = 0; n < count; ++n) {
         const Point pen = detail::lineOrigin(font, rect, format, n, laid.lines[std::size_t(n)].width);
-        for (std::size_t i = laid.placedStart[std::size_t(n)]; i < laid.placedStart[std::size_t(n) + 1]; ++i) {
+        const std::size_t from = n > 0 ? laid.ranges[std::size_t(n) - 1].placedEnd : 0;
+        for (std::size_t i = from; i < laid.ranges[std::size_t(n)].placedEnd; ++i) {
             const detail::PlacedGlyph& g = laid.placed[i];
             g.mask->draw(surface, pixels, Point{pen.x + g.offset.x, pen.y + g.offset.y}, clip, word);
         }
@@ -261,7 +282,7 @@ void TextLayout::clear()
 
 void TextLayout::setStamping(bool on) { stampingOn = on; }
 bool TextLayout::stamping() { return stampingOn; }
-std::size_t TextLayout::cachedLayouts() { return layoutCache().order.size(); }
+std::size_t TextLayout::cachedLayouts() { return layoutCache().index.size(); }
 std::size_t TextLayout::layoutsMade() { return layoutCache().laidOut; }
 void TextLayout::clearCache() { layoutCache().clear(); }
 
