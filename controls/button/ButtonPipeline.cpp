@@ -325,6 +325,8 @@ void uxButtons_H::paintEvent(QPaintEvent* event)
     }
     if (!drawnHere)
         faceAwaitingPaint = false;
+    if (ShowFaceWithoutPainter(*event))
+        return;
     QPainter painter(this);
     // The face for the pixels painted into: a window's backing store or an image given to
     // render(), whose ratio may differ from the screen's.
@@ -333,6 +335,51 @@ void uxButtons_H::paintEvent(QPaintEvent* event)
     if (!face.isNull() && !CopyFace(painter, face))
         painter.drawImage(0, 0, face);
 }
+
+namespace {
+
+// The image a paint goes to, when the face's words can be copied into it unchanged: one of
+// 32-bit pixels at a ratio of 1.
+QImage* CopyTarget(QPaintDevice* device)
+{
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (image->devicePixelRatio() != 1.0 ||
+        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied))
+        return nullptr;
+    return image;
+}
+
+// Copies the face's rows to `offset` in the image, within each rectangle of the clip (in the
+// image's pixels; an empty clip is none). The rectangles of a region do not overlap, so each
+// is copied on its own.
+void CopyRows(QImage& image, const QImage& face, QPoint offset, const QRegion& clip)
+{
+    const QRect area = QRect(offset, face.size()) & image.rect();
+    const qsizetype stride = image.bytesPerLine();
+    uchar* const bits = image.bits();
+    const qsizetype faceStride = face.bytesPerLine();
+    const uchar* const faceBits = face.constBits();
+    auto copy = [&](const QRect& r) {
+        const std::size_t bytes = std::size_t(r.width()) * 4;
+        const uchar* from = faceBits + (r.top() - offset.y()) * faceStride + qsizetype(r.left() - offset.x()) * 4;
+        uchar* to = bits + r.top() * stride + qsizetype(r.left()) * 4;
+        for (int y = r.top(); y <= r.bottom(); ++y, from += faceStride, to += stride)
+            std::memcpy(to, from, bytes);
+    };
+    if (clip.isEmpty()) {
+        if (!area.isEmpty())
+            copy(area);
+        return;
+    }
+    for (const QRect& part : clip)
+        if (const QRect r = part & area; !r.isEmpty())
+            copy(r);
+}
+
+}  // namespace
 
 bool uxButtons_H::CopyFace(QPainter& painter, const QImage& face)
 {
@@ -345,41 +392,48 @@ bool uxButtons_H::CopyFace(QPainter& painter, const QImage& face)
         face.devicePixelRatio() != 1.0 || painter.hasClipping() || painter.opacity() != 1.0 ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
-    QPaintDevice* device = engine->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return false;
-    auto* image = static_cast<QImage*>(device);
-    const QImage::Format format = image->format();
-    if (image->devicePixelRatio() != 1.0 ||
-        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied))
+    QImage* image = CopyTarget(engine->paintDevice());
+    if (!image)
         return false;
     const QTransform transform = painter.deviceTransform();
     if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx()) ||
         transform.dy() != std::floor(transform.dy()))
         return false;
-    const QPoint offset(int(transform.dx()), int(transform.dy()));
-    const QRect area = QRect(offset, face.size()) & image->rect();
-    const qsizetype stride = image->bytesPerLine();
-    uchar* const bits = image->bits();
-    const qsizetype faceStride = face.bytesPerLine();
-    const uchar* const faceBits = face.constBits();
-    auto copy = [&](const QRect& r) {
-        const std::size_t bytes = std::size_t(r.width()) * 4;
-        const uchar* from = faceBits + (r.top() - offset.y()) * faceStride + qsizetype(r.left() - offset.x()) * 4;
-        uchar* to = bits + r.top() * stride + qsizetype(r.left()) * 4;
-        for (int y = r.top(); y <= r.bottom(); ++y, from += faceStride, to += stride)
-            std::memcpy(to, from, bytes);
-    };
-    // The rectangles of the paint's clip do not overlap, so each is copied on its own.
-    const QRegion system = engine->systemClip();
-    if (system.isEmpty()) {
-        if (!area.isEmpty())
-            copy(area);
-        return true;
+    CopyRows(*image, face, QPoint(int(transform.dx()), int(transform.dy())), engine->systemClip());
+    return true;
+}
+
+bool uxButtons_H::ShowFaceWithoutPainter(const QPaintEvent& event)
+{
+    // Opening a painter on the widget costs more than copying the face, and two kinds of paint
+    // can do without one, where the widget's pixels in the image are known exactly:
+    // - the window's own paint, into its backing store: the widget's pixels start at its
+    //   offset within the window, and the paint's clip is the engine's, in the image's pixels;
+    // - render() through a painter shared with the caller, at the image's origin, when that
+    //   painter changes nothing (no transform, clip, opacity or composition of its own) and
+    //   the engine's clip is the paint's region itself (no outer clip narrows it).
+    // Any other paint opens a painter.
+    QPoint redirection;
+    QImage* image = CopyTarget(redirected(&redirection));
+    if (!image)
+        return false;
+    QPaintEngine* engine = image->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    QRegion clip = engine->systemClip();
+    if (QPainter* shared = sharedPainter()) {
+        if (!shared->isActive() || shared->paintEngine() != engine || shared->worldMatrixEnabled() ||
+            shared->viewTransformEnabled() || shared->hasClipping() || shared->opacity() != 1.0 ||
+            shared->compositionMode() != QPainter::CompositionMode_SourceOver || !redirection.isNull() ||
+            !engine->coordinateOffset().isNull() || clip != event.region())
+            return false;
+    } else if (engine->isActive()) {
+        return false;  // someone else paints into the image
     }
-    for (const QRect& part : system)
-        if (const QRect r = part & area; !r.isEmpty())
-            copy(r);
+    const QImage& face = DeviceImage(1.0);
+    if (face.isNull() || face.format() != QImage::Format_RGB32 || face.devicePixelRatio() != 1.0)
+        return false;
+    CopyRows(*image, face, -redirection, clip);
     return true;
 }
 

@@ -355,6 +355,9 @@ private:
     // Copies the face into the paint's image straight where the paint allows it (see there);
     // false when it has to be drawn by the painter.
     bool CopyFace(QPainter& painter, const QImage& face);
+    // Shows the face for a paint that needs no painter of its own (see there); false when the
+    // paint has to open one.
+    bool ShowFaceWithoutPainter(const QPaintEvent& event);
     // Gives the window a copy of the face it shows, when it still shows the surface's own pixels.
     void KeepWindowPixels();
     void DrawBackground(ux::RgbValue& fill, int& faceState, int& level, qint32& gradientColour,

@@ -198,10 +198,11 @@ TEST(PipelineTest, PaintShowsTheFaceItDrawsInsideTheShapeOnly)
 
 TEST(PipelineTest, PaintPutsTheFaceAtTheOffsetWithinEveryClip)
 {
-    // A shaped face shown at an offset into a larger image through a region given to render(),
-    // and through a painter with a shift and a clip of its own: the paint copies the face's
-    // pixels itself, and gives exactly what the painter gives when it draws the face (asked
-    // for here by a painter in Source mode, which for an opaque face is the same drawing).
+    // A shaped face shown into a larger image: at its origin (the paint copies the face without
+    // opening a painter), at an offset, through a region given to render(), and through a
+    // painter with a shift and a clip of its own. Each gives exactly what the painter gives when
+    // it draws the face (asked for here by a painter in Source mode, which for an opaque face is
+    // the same drawing).
     uxButtons_H button;
     button.resize(89, 41);
     button.setButtonStyle(StyleRoundedBlue);
@@ -210,38 +211,82 @@ TEST(PipelineTest, PaintPutsTheFaceAtTheOffsetWithinEveryClip)
     button.render(&first);  // delivers the pending resize
     const QImage face = button.WindowImage().copy();
     ASSERT_FALSE(button.mask().isEmpty());
-    const QPoint at(7, 5);
     const QRegion part(QRect(10, 0, 50, 30));
     const QRegion painterClip(QRect(20, 8, 100, 100));
+    struct Case {
+        const char* name;
+        QPoint at;
+        QRegion region;
+        bool throughPainter;
+    };
+    const Case cases[] = {{"at the origin", {0, 0}, {}, false},
+                          {"at an offset", {7, 5}, {}, false},
+                          {"through a region", {7, 5}, part, false},
+                          {"through a region at the origin", {0, 0}, part, false},
+                          {"through a painter", {7, 5}, {}, true}};
     for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
-        for (const bool throughPainter : {false, true}) {
-            SCOPED_TRACE(throughPainter ? "through a painter" : "into the image");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
             QImage shown[2];
             for (int painted = 0; painted < 2; ++painted) {
                 const bool copied = painted == 0;
                 shown[painted] = QImage(110, 60, format);
                 shown[painted].fill(qRgb(1, 2, 3));
-                if (copied && !throughPainter) {
-                    button.render(&shown[painted], at, part, QWidget::DrawChildren);
+                if (copied && !c.throughPainter) {
+                    button.render(&shown[painted], c.at, c.region, QWidget::DrawChildren);
                     continue;
                 }
                 QPainter painter(&shown[painted]);
                 if (!copied)
                     painter.setCompositionMode(QPainter::CompositionMode_Source);
-                if (throughPainter) {
+                if (c.throughPainter) {
                     painter.translate(3, 2);
                     painter.setClipRegion(painterClip);
                 }
-                button.render(&painter, at, throughPainter ? QRegion() : part, QWidget::DrawChildren);
+                button.render(&painter, c.at, c.region, QWidget::DrawChildren);
             }
             EXPECT_EQ(shown[0], shown[1]);
             // And the face is there: its middle, inside every clip (a region's corner is put at
             // the offset).
-            const QPoint origin = throughPainter ? at + QPoint(3, 2) : at - part.boundingRect().topLeft();
+            const QPoint origin = c.throughPainter ? c.at + QPoint(3, 2)
+                                                   : c.at - (c.region.isEmpty() ? QPoint() : c.region.boundingRect().topLeft());
             const QPoint middle = origin + QPoint(44, 20);
             EXPECT_EQ(shown[0].pixel(middle) | 0xFF000000u, face.pixel(44, 20) | 0xFF000000u);
         }
     }
+}
+
+TEST(PipelineTest, TheWindowsPaintPutsTheFaceWithinItsShapeAtItsPlace)
+{
+    // A shaped button inside a window: the window's paint puts the face into the window's image
+    // at the button's place, and the corners its shape trims keep the window's own colour.
+    QWidget window;
+    window.resize(120, 70);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(10, 200, 30));
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    uxButtons_H button(&window);
+    button.setFocusPolicy(Qt::NoFocus);
+    button.setGeometry(13, 9, 89, 41);
+    button.setButtonStyle(StyleRoundedBlue);
+    button.setCaption(QStringLiteral("HELP"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const QRegion shape = button.mask();
+    ASSERT_FALSE(shape.isEmpty());
+    const QImage face = button.WindowImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GE(shown.width(), 13 + 89);
+    int differing = 0;
+    for (int y = 0; y < 41; ++y)
+        for (int x = 0; x < 89; ++x) {
+            const QRgb expected = shape.contains(QPoint(x, y)) ? face.pixel(x, y) : qRgb(10, 200, 30);
+            differing += shown.pixel(13 + x, 9 + y) != expected;
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(PipelineTest, AnExposedButtonIsDrawnAndShownInOnePaint)
