@@ -123,8 +123,7 @@ void blendRowPlain(std::uint32_t* row, qsizetype stride, const std::uint8_t* cov
 }
 
 #if defined(VELMAR_BLEND_AVX2)
-// The same blend eight pixels at a time, for processors with AVX2: most rows of a caption's
-// glyphs are one step of eight.
+// mulLanes on sixteen lanes.
 __attribute__((target("avx2"))) inline __m256i mulLanes256(__m256i x, __m256i a)
 {
     const __m256i t = _mm256_mullo_epi16(x, a);
@@ -291,22 +290,22 @@ void GlyphMaskCache::insert(const Key& key, std::shared_ptr<const GlyphMask> mas
         dropMasks();
     if (find(key))
         return;
+    // A slot goes to the first free one from its key's hash on.
+    const auto put = [this](Slot&& slot) {
+        for (std::size_t i = hash(slot.key) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1))
+            if (!slots_[i].mask) {
+                slots_[i] = std::move(slot);
+                return;
+            }
+    };
     if (2 * (count_ + 1) > slots_.size()) {
         // Twice the slots, at most 2 * kMaxMasks: the masks are placed anew.
         std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(64, 2 * slots_.size())));
         for (Slot& s : old)
             if (s.mask)
-                for (std::size_t i = hash(s.key) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1))
-                    if (!slots_[i].mask) {
-                        slots_[i] = std::move(s);
-                        break;
-                    }
+                put(std::move(s));
     }
-    for (std::size_t i = hash(key) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1))
-        if (!slots_[i].mask) {
-            slots_[i] = Slot{key, std::move(mask)};
-            break;
-        }
+    put(Slot{key, std::move(mask)});
     ++count_;
     bytes_ += size;
 }

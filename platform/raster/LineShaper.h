@@ -19,10 +19,8 @@
 #include <QStringView>
 
 #include <list>
-#include <memory>
 #include <optional>
 #include <vector>
-
 
 namespace raster::detail {
 
