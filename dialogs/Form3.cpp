@@ -13,7 +13,7 @@
 #include "launcher/WindowDesign.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
-#include "services/Authenticity.h"
+#include "services/trust/Authenticity.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

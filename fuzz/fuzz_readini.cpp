@@ -6,8 +6,8 @@
 // around them or in capitals give the same value; and ReadIni on a file holding the bytes
 // answers what the index answers.
 
-#include "services/IniIndex.h"
-#include "services/IniText.h"
+#include "services/ini/IniIndex.h"
+#include "services/ini/IniText.h"
 #include "launcher/LauncherState.h"
 
 #include <QFile>

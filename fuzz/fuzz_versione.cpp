@@ -4,7 +4,7 @@
 // checks it asserts the parser's promises: it never reads outside the file, never asks for a
 // range larger than the file, and reports a found block only with the right signature.
 
-#include "services/PeVersion.h"
+#include "services/version/PeVersion.h"
 
 #include <cstdint>
 #include <cstdlib>

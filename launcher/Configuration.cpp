@@ -1,9 +1,9 @@
 #include "launcher/Configuration.h"
 
 #include "launcher/LauncherState.h"
-#include "services/Authenticity.h"
-#include "services/IniText.h"
-#include "services/TrustState.h"
+#include "services/trust/Authenticity.h"
+#include "services/ini/IniText.h"
+#include "services/trust/TrustState.h"
 
 namespace launcher {
 

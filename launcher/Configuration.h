@@ -4,7 +4,7 @@
 // pair (file and signature) verified at the moment of loading: a file that anything else put
 // in the data folder is never read, and nothing changed on disk after the check is seen.
 
-#include "services/IniIndex.h"
+#include "services/ini/IniIndex.h"
 
 #include <QString>
 

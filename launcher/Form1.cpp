@@ -14,10 +14,10 @@
 #include "platform/Messages.h"
 #include "platform/SupportLog.h"
 #include "platform/http/Http.h"
-#include "services/Authenticity.h"
-#include "services/Download.h"
-#include "services/SiteUrl.h"
-#include "services/TempFiles.h"
+#include "services/trust/Authenticity.h"
+#include "services/transfer/Download.h"
+#include "services/transfer/SiteUrl.h"
+#include "services/transfer/TempFiles.h"
 #include "velmar_config.h"
 
 #include <QCheckBox>

@@ -21,8 +21,8 @@
 #include "platform/OpenedFile.h"
 #include "platform/Shell.h"
 #include "platform/SupportLog.h"
-#include "services/Authenticity.h"
-#include "services/Versione.h"
+#include "services/trust/Authenticity.h"
+#include "services/version/Versione.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

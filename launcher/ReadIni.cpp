@@ -4,8 +4,8 @@
 // searches, whatever the file's size.
 
 #include "launcher/LauncherState.h"
-#include "services/IniIndex.h"
-#include "services/IniText.h"
+#include "services/ini/IniIndex.h"
+#include "services/ini/IniText.h"
 
 #include <QFile>
 

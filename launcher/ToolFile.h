@@ -3,11 +3,11 @@
 // may be used at all, the optional SHA-256 digest a copy must match before it starts, and a
 // transfer that installs a fresh copy only once it has been verified.
 
-#include "services/Download.h"
+#include "services/transfer/Download.h"
 
 #include "platform/OpenedFile.h"
-#include "services/TempFiles.h"
-#include "services/ToolFileChecks.h"
+#include "services/transfer/TempFiles.h"
+#include "services/transfer/ToolFileChecks.h"
 
 #include <QString>
 

@@ -9,9 +9,9 @@
 #include "platform/OpenedFile.h"
 #include "platform/Shell.h"
 #include "platform/SupportLog.h"
-#include "services/Authenticity.h"
-#include "services/Download.h"
-#include "services/SiteUrl.h"
+#include "services/trust/Authenticity.h"
+#include "services/transfer/Download.h"
+#include "services/transfer/SiteUrl.h"
 
 #include <QFileInfo>
 #include <QPointer>

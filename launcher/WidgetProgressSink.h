@@ -3,7 +3,7 @@
 // width follows the transfer in twips (15 twips to the pixel) and the label shows "N%".
 // Unchanged values cause no repaint, so a long transfer costs little in drawing.
 
-#include "services/Download.h"
+#include "services/transfer/Download.h"
 
 #include <QPointer>
 

@@ -9,7 +9,7 @@
 #include "SignedSite.h"
 #include "bench/support/RatioReporter.h"
 
-#include "services/Authenticity.h"
+#include "services/trust/Authenticity.h"
 
 #include <QApplication>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "launcher/Sites.h"
 #include "platform/Environment.h"
 #include "platform/Messages.h"
-#include "services/Authenticity.h"
+#include "services/trust/Authenticity.h"
 #include "support/TestHttpServer.h"
 
 #include <QTemporaryDir>

@@ -8,7 +8,7 @@
 
 #include "launcher/Form1.h"
 #include "launcher/ShapeWidget.h"
-#include "services/Download.h"
+#include "services/transfer/Download.h"
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
 

@@ -10,8 +10,8 @@
 // --benchmark_repetitions=5 to compare medians.
 
 #include "bench/support/RatioReporter.h"
-#include "services/IniIndex.h"
-#include "services/IniText.h"
+#include "services/ini/IniIndex.h"
+#include "services/ini/IniText.h"
 #include "launcher/LauncherState.h"
 
 #include <QFile>

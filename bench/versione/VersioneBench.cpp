@@ -9,7 +9,7 @@
 #include "PeWriter.h"
 
 #include "bench/support/RatioReporter.h"
-#include "services/Versione.h"
+#include "services/version/Versione.h"
 
 #include <QFile>
 #include <QTemporaryDir>

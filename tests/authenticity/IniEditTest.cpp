@@ -1,7 +1,7 @@
 // The publishing side's listing and editing of a configuration's lines.
 
-#include "services/IniEdit.h"
-#include "services/IniIndex.h"
+#include "services/ini/IniEdit.h"
+#include "services/ini/IniIndex.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "support/FileFacts.h"
 #include "Signer.h"
 
-#include "services/Authenticity.h"
-#include "services/TrustState.h"
+#include "services/trust/Authenticity.h"
+#include "services/trust/TrustState.h"
 #include "support/TempFolder.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 
 #include "Signer.h"
 
-#include "services/Authenticity.h"
+#include "services/trust/Authenticity.h"
 
 #include <gtest/gtest.h>
 

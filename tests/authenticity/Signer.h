@@ -2,7 +2,7 @@
 // A signing key for the tests, made with libsodium from a fixed seed, and the files of a signed
 // configuration as the firm's tool would write them.
 
-#include "services/Authenticity.h"
+#include "services/trust/Authenticity.h"
 
 #include <QByteArray>
 #include <QString>

@@ -12,8 +12,8 @@
 #include "launcher/ToolLaunch.h"
 #include "platform/Environment.h"
 #include "launcher/Configuration.h"
-#include "services/Authenticity.h"
-#include "services/TrustState.h"
+#include "services/trust/Authenticity.h"
+#include "services/trust/TrustState.h"
 
 #include <QCryptographicHash>
 #include <QListWidget>

@@ -2,7 +2,7 @@
 // What the transfer tests share: a sink that records what it is shown, sample bodies, the
 // folder's listing, and a fixture with a loopback server and a fresh folder.
 
-#include "services/Download.h"
+#include "services/transfer/Download.h"
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
 

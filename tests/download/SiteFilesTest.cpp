@@ -1,9 +1,9 @@
 // File addresses on the site and temporary files beside their destination.
 
 #include "DownloadFixture.h"
-#include "services/Download.h"
-#include "services/SiteUrl.h"
-#include "services/TempFiles.h"
+#include "services/transfer/Download.h"
+#include "services/transfer/SiteUrl.h"
+#include "services/transfer/TempFiles.h"
 #include "support/FileFacts.h"
 
 #include <QFile>

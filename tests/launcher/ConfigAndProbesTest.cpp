@@ -2,7 +2,7 @@
 
 #include "launcher/LauncherState.h"
 #include "launcher/Sites.h"
-#include "services/Download.h"
+#include "services/transfer/Download.h"
 #include "support/TempFolder.h"
 #include "support/TestCertificates.h"
 #include "support/TestHttpServer.h"

@@ -3,7 +3,7 @@
 // differences we keep on purpose, each listed with its reason.
 
 #include "launcher/LauncherState.h"
-#include "services/IniIndex.h"
+#include "services/ini/IniIndex.h"
 #include "support/TempFolder.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The configuration reader: one table per rule of the file's layout and encodings, then the
 // large files and the re-reading of a changed file.
 
-#include "services/IniIndex.h"
-#include "services/IniText.h"
+#include "services/ini/IniIndex.h"
+#include "services/ini/IniText.h"
 #include "launcher/LauncherState.h"
 #include "support/FileFacts.h"
 #include "support/TempFolder.h"

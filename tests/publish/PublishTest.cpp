@@ -1,10 +1,10 @@
 // velmar-publish as a program: a fixture site with a Windows tool that carries a version
 // resource and a script that carries none, made, signed and verified; then its error cases.
 
-#include "services/Authenticity.h"
-#include "services/IniEdit.h"
-#include "services/IniIndex.h"
-#include "services/ToolFileChecks.h"
+#include "services/trust/Authenticity.h"
+#include "services/ini/IniEdit.h"
+#include "services/ini/IniIndex.h"
+#include "services/transfer/ToolFileChecks.h"
 #include "support/TempFolder.h"
 #include "versione/PeWriter.h"
 

@@ -4,7 +4,7 @@
 
 #include "NeWriter.h"
 
-#include "services/PeVersion.h"
+#include "services/version/PeVersion.h"
 
 #include <gtest/gtest.h>
 

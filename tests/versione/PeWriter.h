@@ -4,7 +4,7 @@
 // headers, a code section, then ".rsrc" with the directory tree, data entries, name strings and
 // data blobs. Offsets of the interesting structures are returned so that tests can damage them.
 
-#include "services/PeVersion.h"
+#include "services/version/PeVersion.h"
 
 #include <cstdint>
 #include <string>

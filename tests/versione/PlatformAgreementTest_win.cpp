@@ -3,8 +3,8 @@
 
 #include "NeWriter.h"
 #include "PeWriter.h"
-#include "services/Versione.h"
-#include "services/VersionLookup.h"
+#include "services/version/Versione.h"
+#include "services/version/VersionLookup.h"
 #include "support/TempFolder.h"
 
 #include <QFile>

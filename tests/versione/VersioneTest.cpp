@@ -5,7 +5,7 @@
 #include "PeWriter.h"
 
 #include "platform/Messages.h"
-#include "services/Versione.h"
+#include "services/version/Versione.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,8 +5,8 @@
 #include "platform/Messages.h"
 #include "platform/OpenedFile.h"
 #include "platform/Shell.h"
-#include "services/Download.h"
-#include "services/Versione.h"
+#include "services/transfer/Download.h"
+#include "services/version/Versione.h"
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
 

@@ -2,7 +2,7 @@
 
 #include "Output.h"
 
-#include "services/Authenticity.h"
+#include "services/trust/Authenticity.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "Output.h"
 
-#include "services/IniEdit.h"
-#include "services/ToolFileChecks.h"
+#include "services/ini/IniEdit.h"
+#include "services/transfer/ToolFileChecks.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,13 +5,13 @@
 #include "Sections.h"
 
 #include "platform/Messages.h"
-#include "services/Authenticity.h"
-#include "services/Download.h"
-#include "services/IniEdit.h"
-#include "services/TempFiles.h"
-#include "services/IniIndex.h"
-#include "services/ToolFileChecks.h"
-#include "services/Versione.h"
+#include "services/trust/Authenticity.h"
+#include "services/transfer/Download.h"
+#include "services/ini/IniEdit.h"
+#include "services/transfer/TempFiles.h"
+#include "services/ini/IniIndex.h"
+#include "services/transfer/ToolFileChecks.h"
+#include "services/version/Versione.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "Output.h"
 #include "Site.h"
 
-#include "services/Authenticity.h"
+#include "services/trust/Authenticity.h"
 
 #include <QString>
 #include <QStringList>

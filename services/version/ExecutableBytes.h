@@ -3,7 +3,7 @@
 // fields, bounds-checked reads, the resource numbers of the version resource and the reader of
 // the version block itself, which has the same layout in both kinds of file.
 
-#include "services/PeVersion.h"
+#include "services/version/PeVersion.h"
 
 #include <array>
 #include <cstddef>

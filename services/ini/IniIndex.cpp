@@ -1,6 +1,6 @@
-#include "services/IniIndex.h"
+#include "services/ini/IniIndex.h"
 
-#include "services/IniText.h"
+#include "services/ini/IniText.h"
 
 #include <algorithm>
 #include <tuple>

@@ -1,6 +1,6 @@
 // The version block, the same in both kinds of executable, and the DOS header that says which
 // kind a file is.
-#include "services/ExecutableBytes.h"
+#include "services/version/ExecutableBytes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // Finds the fixed version block of an executable file: on Windows through the platform's
 // version functions, elsewhere with the project's own reader of the file's resources.
 
-#include "services/PeVersion.h"
+#include "services/version/PeVersion.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "services/ToolFileChecks.h"
+#include "services/transfer/ToolFileChecks.h"
 
 #include "platform/OpenedFile.h"
 

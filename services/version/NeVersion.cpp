@@ -1,5 +1,5 @@
 // The version resource of 16-bit (NE) executables.
-#include "services/ExecutableBytes.h"
+#include "services/version/ExecutableBytes.h"
 
 #include <algorithm>
 #include <span>

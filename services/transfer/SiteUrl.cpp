@@ -1,4 +1,4 @@
-#include "services/SiteUrl.h"
+#include "services/transfer/SiteUrl.h"
 
 #include <QUrl>
 

@@ -1,8 +1,8 @@
-#include "services/TrustState.h"
+#include "services/trust/TrustState.h"
 
-#include "services/Authenticity.h"
-#include "services/IniIndex.h"
-#include "services/TempFiles.h"
+#include "services/trust/Authenticity.h"
+#include "services/ini/IniIndex.h"
+#include "services/transfer/TempFiles.h"
 
 #include "velmar_config.h"
 

@@ -1,10 +1,10 @@
-#include "services/Authenticity.h"
+#include "services/trust/Authenticity.h"
 
 #include "platform/FileIo.h"
-#include "services/Download.h"
-#include "services/IniIndex.h"
-#include "services/ToolFileChecks.h"
-#include "services/TrustState.h"
+#include "services/transfer/Download.h"
+#include "services/ini/IniIndex.h"
+#include "services/transfer/ToolFileChecks.h"
+#include "services/trust/TrustState.h"
 
 #include "velmar_config.h"
 

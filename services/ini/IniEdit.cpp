@@ -1,7 +1,7 @@
-#include "services/IniEdit.h"
+#include "services/ini/IniEdit.h"
 
-#include "services/IniIndex.h"
-#include "services/IniText.h"
+#include "services/ini/IniIndex.h"
+#include "services/ini/IniText.h"
 
 #include <QList>
 

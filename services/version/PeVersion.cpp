@@ -1,6 +1,6 @@
 // The version resource of 32- and 64-bit (PE) executables: headers, section table and the
 // resource tree down to the version block.
-#include "services/ExecutableBytes.h"
+#include "services/version/ExecutableBytes.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "services/VersionLookup.h"
+#include "services/version/VersionLookup.h"
 
 #include <QFile>
 #include <QFileInfo>

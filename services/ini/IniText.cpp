@@ -1,4 +1,4 @@
-#include "services/IniText.h"
+#include "services/ini/IniText.h"
 
 #include <QStringDecoder>
 

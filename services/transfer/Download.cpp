@@ -1,8 +1,8 @@
-#include "services/Download.h"
+#include "services/transfer/Download.h"
 
 #include "platform/CoarseClock.h"
 #include "platform/http/Http.h"
-#include "services/TempFiles.h"
+#include "services/transfer/TempFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>

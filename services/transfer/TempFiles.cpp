@@ -1,4 +1,4 @@
-#include "services/TempFiles.h"
+#include "services/transfer/TempFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

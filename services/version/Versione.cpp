@@ -1,8 +1,8 @@
-#include "services/Versione.h"
+#include "services/version/Versione.h"
 
 #include "platform/FileIo.h"
 #include "platform/Messages.h"
-#include "services/VersionLookup.h"
+#include "services/version/VersionLookup.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // launch compares FileVersion with the version the configuration file asks for.
 // Failures are shown to the user as a message and give a record of seven empty texts.
 
-#include "services/PeVersion.h"
+#include "services/version/PeVersion.h"
 
 #include <QLocale>
 #include <QString>

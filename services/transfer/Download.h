@@ -7,7 +7,7 @@
 // body must announce the length that the length query announced and is never taken past it;
 // the destination is replaced only by a complete body that is already on disk.
 
-#include "services/TempFiles.h"
+#include "services/transfer/TempFiles.h"
 
 #include <QString>
 
