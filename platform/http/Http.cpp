@@ -2,6 +2,7 @@
 
 #include "platform/http/Address.h"
 #include "platform/http/Exchange.h"
+#include "platform/PlatformName.h"
 #include "platform/SupportLog.h"
 #include "velmar_authorities.h"
 #include "velmar_config.h"
@@ -132,14 +133,9 @@ void setPinnedAuthorities(const std::string& pem)
 
 std::string userAgent()
 {
-#ifdef _WIN32
-    const char* system = "Windows";
-#else
-    const char* system = "Linux";
-#endif
     return "VelmarAssistenza/" + std::to_string(velmar::config::kVersionMajor) + "." +
            std::to_string(velmar::config::kVersionMinor) + "." + std::to_string(velmar::config::kVersionRevision) +
-           " (" + system + ")";
+           " (" + platform::systemName() + ")";
 }
 
 int headStatus(const std::string& url, const WaitPass& whileWaiting)
