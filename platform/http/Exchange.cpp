@@ -527,4 +527,6 @@ void Exchange::bytesArrived(curl_infotype type, std::size_t size)
         request_.bodyReceived += static_cast<int64_t>(size);
 }
 
+#undef VELMAR_OPTION
+
 }  // namespace platform::http

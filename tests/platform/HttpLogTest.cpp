@@ -48,7 +48,8 @@ TEST(HttpLog, EveryRequestIsLoggedWithItsOutcome)
         std::string line;  // what the log must say about it
     } const cases[] = {
         {"probe", [&] { platform::http::headStatus(tool); }, "HEAD " + tool + ": 200"},
-        {"probe of a dead site", [&] { platform::http::headStatus(dead); }, "HEAD " + dead + ": nessuna risposta (connessione rifiutata)"},
+        {"probe of a dead site", [&] { platform::http::headStatus(dead); },
+         "HEAD " + dead + ": nessuna risposta (connessione rifiutata)"},
         {"length query", [&] { platform::http::contentLength(tool); },
          "GET (lunghezza) " + tool + ": 200, 5 byte annunciati"},
         {"length query of a missing file", [&] { platform::http::contentLength(missing); },
