@@ -30,6 +30,11 @@ struct ListDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
+// For tests: consulted before libcurl whenever a request sets an option; an answer other than
+// CURLE_OK is taken as libcurl's refusal of that option. Null (the default): libcurl answers.
+using OptionVeto = CURLcode (*)(CURLoption option);
+void setOptionVetoForTesting(OptionVeto veto);
+
 class Exchange {
 public:
     enum class Purpose {
@@ -53,12 +58,18 @@ public:
     Exchange(const Exchange&) = delete;
     Exchange& operator=(const Exchange&) = delete;
 
+    // Why no request can be sent at all (the library refused, an option refused, no handle);
+    // None when requests can be sent.
+    HttpFailure setupFailure() const { return setup_; }
+
     // Sends a request for url (replacing any earlier one of this exchange) and waits for the
     // final response's headers. With the Body purpose, a body that is not wanted (a status
     // other than 2xx, or a length other than expectedLength when that is >= 0) is not
-    // received. False when no response arrived.
+    // received. False when no response arrived; failure() then tells why.
     bool begin(const std::string& url, int64_t expectedLength = -1);
-    const Response& response() const { return response_; }
+    const Response& response() const { return request_.response; }
+    // Why the request under way failed; None while it has not.
+    HttpFailure failure() const { return request_.failure; }
 
     // Hands the body to writer as it arrives instead of keeping it for next(); a writer that
     // answers false fails the request. Set before begin().
@@ -74,6 +85,13 @@ public:
     // shared cache for the next request to the same site; any other is closed.
     void end();
 
+    // What libcurl's callbacks (Callbacks.cpp) hand over.
+    std::size_t headerArrived(const char* data, std::size_t size);
+    std::size_t bodyArrived(const char* data, std::size_t size);
+    void bytesArrived(curl_infotype type, std::size_t size);
+    // Closes a connection of the live exchange liveId names (or of one that has ended).
+    static int closeConnection(std::uintptr_t liveId, curl_socket_t socket);
+
 private:
     static constexpr std::size_t kWindow = 1024 * 1024;
     static constexpr std::size_t kReceiveChunk = 256 * 1024;
@@ -82,11 +100,56 @@ private:
     // end and dropped, within a KeepAlive scope, so that its connection stays open.
     static constexpr int64_t kDrainLimit = 64 * 1024;
 
-    static size_t onHeader(char* data, size_t size, size_t count, void* self);
-    static size_t onBody(char* data, size_t size, size_t count, void* self);
-    static int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* self);
-    static int onCloseSocket(void* self, curl_socket_t socket);
+    // How much a request depends on an option.
+    enum class Need {
+        Required,           // never sent without it
+        RequiredIfBuiltIn,  // the same, but a library built without the feature has nothing
+                            // for it to turn off
+        BestEffort,         // sent without it, only slower or plainer
+    };
 
+    // The request under way, made anew by each begin(): nothing of an earlier one is left.
+    struct Request {
+        enum class Phase {
+            Headers,   // waiting for the final response's headers
+            Body,      // the body is wanted and received as the caller reads
+            Draining,  // the body is read only to keep the connection, and dropped
+            Stopped,   // we ended the transfer after the headers: not a failure
+        };
+        Request() = default;
+        Request(int64_t expectedLength, bool plain) : plainHttp(plain), expected(expectedLength) {}
+
+        Phase phase = Phase::Headers;
+        bool ended = false;     // over: completed, failed or given up
+        bool paused = false;    // libcurl holds a piece back until the caller makes room
+        bool plainHttp = false; // not TLS: unread bytes on the socket are the server's own
+        HttpFailure failure = HttpFailure::None;  // the first reason it failed
+        int64_t expected = -1;
+        Response response;
+        bool noSingleLength = false;  // the response's lengths conflict, or it has a transfer encoding
+        int64_t bodyReceived = 0;     // body bytes as they came off the connection
+        int64_t bodyDelivered = 0;    // body bytes taken into the buffer or by the writer
+        // The receive window: the body lies unread in [readPos, writePos) of the exchange's
+        // buffer. With a writer there is no buffer, and the two positions only count.
+        std::size_t readPos = 0;
+        std::size_t writePos = 0;
+
+        bool headersDone() const { return phase != Phase::Headers; }
+        bool failed() const { return failure != HttpFailure::None; }
+        void fail(HttpFailure why)
+        {
+            if (failure == HttpFailure::None)
+                failure = why;
+        }
+    };
+
+    // Sets an option on the easy handle. A refused Required one is written to the support log
+    // and leaves the exchange unable to send (setupFailure() answers OptionRefused).
+    template <typename Value>
+    void setOption(CURLoption option, const char* name, Value value, Need need = Need::Required);
+
+    // Notes bytes left unread on a connection that closes during a body.
+    void connectionClosing(curl_socket_t socket);
     // Whether bytes wait unread on this connection after a complete body.
     bool moreOnConnection(curl_socket_t socket) const;
 
@@ -96,14 +159,16 @@ private:
     // have arrived or it has ended.
     void drive(std::size_t needBytes);
     void finish(CURLcode result);
+    // Ends the request at once, failed for the given reason.
+    void giveUp(HttpFailure why);
     bool worthDraining() const;
     // Charges the time waited to the deadlines that apply; false once one of them has passed.
     bool chargeDeadlines(std::chrono::nanoseconds waited);
-    void configureTls(CURL* h);
+    void configureTls();
     // Reads the rest of a drained body for at most one wait-pass interval; a body that takes
     // longer is abandoned and its connection closed, as if it had not been drained.
     void drain();
-    std::size_t available() const { return writePos_ - readPos_; }
+    std::size_t available() const { return request_.writePos - request_.readPos; }
     // Takes a received piece of the body into the window after what is unread.
     void keep(const char* data, std::size_t size);
 
@@ -115,35 +180,18 @@ private:
     std::unique_ptr<CURL, EasyDeleter> easy_;
     std::unique_ptr<CURLM, MultiDeleter> multi_;
     std::unique_ptr<curl_slist, ListDeleter> headers_;
+    HttpFailure setup_ = HttpFailure::None;
     bool attached_ = false;
     Pace pace_;
     Deadline own_;
     Deadline* shared_ = nullptr;
 
-    // The request under way.
-    int64_t expected_ = -1;
-    Response response_;
-    bool headersDone_ = false;
-    bool conflictingLength_ = false;
-    bool transferEncoded_ = false;
-    bool stoppedOnPurpose_ = false;  // we ended it after the headers: not a failure
-    bool draining_ = false;          // the body is read only to keep the connection
-    bool overrun_ = false;           // more body than announced or expected
-    bool writeFailed_ = false;       // the writer refused a piece of the body
-    bool paused_ = false;
-    bool done_ = false;
-    bool failed_ = false;
-    int64_t bodyReceived_ = 0;   // body bytes as they came off the connection
-    int64_t bodyDelivered_ = 0;  // body bytes taken into the buffer or by the writer
-    bool plainHttp_ = false;     // not TLS: unread bytes on the socket are the server's own
-    bool unreadAtClose_ = false;
-    // The receive window: the body lies unread in [readPos_, writePos_). Blocks are handed out in
-    // place; the unread rest moves to the front when it is small or the space behind it runs
-    // out. With a writer there is no buffer, and the two positions only count.
+    Request request_;
+    // The receive window's storage, kept from one request to the next. Blocks are handed out
+    // in place; the unread rest moves to the front when it is small or the space behind it
+    // runs out.
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
-    std::size_t readPos_ = 0;
-    std::size_t writePos_ = 0;
 };
 
 }  // namespace platform::http

@@ -2,6 +2,7 @@
 
 #include "platform/http/Address.h"
 #include "platform/http/Exchange.h"
+#include "platform/PlatformName.h"
 #include "platform/SupportLog.h"
 #include "velmar_authorities.h"
 #include "velmar_config.h"
@@ -61,25 +62,45 @@ bool isSuccess(long code) { return code >= 200 && code < 300; }
 
 bool isRedirect(long code) { return code == 301 || code == 302 || code == 303 || code == 307 || code == 308; }
 
+// A failure's reason as the support log adds it to the request's line; nothing for a status,
+// which the line shows already.
+QString reasonForLog(HttpFailure failure)
+{
+    if (failure == HttpFailure::None || failure == HttpFailure::HttpStatus)
+        return {};
+    return QStringLiteral(" (") + QString::fromUtf8(describeFailure(failure)) + QLatin1Char(')');
+}
+
+// The last response of a request and its redirections: its status (0 when none arrived) and
+// why it is not a usable answer (None for a 2xx).
+struct Outcome {
+    long status = 0;
+    HttpFailure failure = HttpFailure::None;
+};
+
 // Runs the exchange for url and for every redirection that stays on url's site, and leaves
 // the last response in the exchange. A redirection elsewhere (another scheme, host or port,
 // or an address that cannot be resolved) is not followed: its own response is the last.
-// False when no response arrived.
-bool beginWithinSite(Exchange& exchange, const std::string& url, int64_t expectedLength = -1)
+Outcome beginWithinSite(Exchange& exchange, const std::string& url, int64_t expectedLength = -1)
 {
+    if (exchange.setupFailure() != HttpFailure::None)
+        return {0, exchange.setupFailure()};
     const std::optional<Origin> site = originOf(url);
     if (!site)
-        return false;
+        return {0, HttpFailure::BadAddress};
     std::string current = url;
     for (int hop = 0;; ++hop) {
         if (!exchange.begin(current, expectedLength))
-            return false;
+            return {0, exchange.failure()};
         const Exchange::Response& response = exchange.response();
-        if (!isRedirect(response.status) || response.location.empty() || hop == kMaxRedirects)
-            return true;
+        const long status = response.status;
+        if (!isRedirect(status) || response.location.empty())
+            return {status, isSuccess(status) ? HttpFailure::None : HttpFailure::HttpStatus};
+        if (hop == kMaxRedirects)
+            return {status, HttpFailure::Redirect};
         const std::optional<std::string> target = resolveReference(current, response.location);
         if (!target || originOf(*target) != site)
-            return true;
+            return {status, HttpFailure::Redirect};
         current = *target;
     }
 }
@@ -132,35 +153,45 @@ void setPinnedAuthorities(const std::string& pem)
 
 std::string userAgent()
 {
-#ifdef _WIN32
-    const char* system = "Windows";
-#else
-    const char* system = "Linux";
-#endif
     return "VelmarAssistenza/" + std::to_string(velmar::config::kVersionMajor) + "." +
            std::to_string(velmar::config::kVersionMinor) + "." + std::to_string(velmar::config::kVersionRevision) +
-           " (" + system + ")";
+           " (" + platform::systemName() + ")";
 }
 
 int headStatus(const std::string& url, const WaitPass& whileWaiting)
 {
+    return headStatus(url, whileWaiting, nullptr);
+}
+
+int headStatus(const std::string& url, const WaitPass& whileWaiting, HttpFailure* failure)
+{
     Exchange exchange(Exchange::Purpose::Head, whileWaiting);
-    const int status = beginWithinSite(exchange, url) ? static_cast<int>(exchange.response().status) : 0;
-    logRequest("HEAD", url, statusForLog(status));
+    const Outcome outcome = beginWithinSite(exchange, url);
+    const int status = static_cast<int>(outcome.status);
+    logRequest("HEAD", url, statusForLog(status) + reasonForLog(outcome.failure));
+    if (failure)
+        *failure = outcome.failure;
     return status;
 }
 
 int64_t contentLength(const std::string& url, const WaitPass& whileWaiting, Deadline* deadline)
 {
+    return contentLength(url, whileWaiting, deadline, nullptr);
+}
+
+int64_t contentLength(const std::string& url, const WaitPass& whileWaiting, Deadline* deadline, HttpFailure* failure)
+{
     Exchange exchange(Exchange::Purpose::Headers, whileWaiting, deadline);
-    const bool answered = beginWithinSite(exchange, url);
-    const long status = answered ? exchange.response().status : 0;
+    const Outcome outcome = beginWithinSite(exchange, url);
+    const long status = outcome.status;
     const int64_t length = isSuccess(status) ? exchange.response().length : -1;
-    QString outcome = statusForLog(status);
+    QString line = statusForLog(status);
     if (isSuccess(status))
-        outcome += length < 0 ? QStringLiteral(", lunghezza non annunciata")
-                              : QStringLiteral(", %1 byte annunciati").arg(length);
-    logRequest("GET (lunghezza)", url, outcome);
+        line += length < 0 ? QStringLiteral(", lunghezza non annunciata")
+                           : QStringLiteral(", %1 byte annunciati").arg(length);
+    logRequest("GET (lunghezza)", url, line + reasonForLog(outcome.failure));
+    if (failure)
+        *failure = outcome.failure == HttpFailure::None && length < 0 ? HttpFailure::BadLength : outcome.failure;
     return length;
 }
 
@@ -186,7 +217,7 @@ struct BodyStream::Impl {
                    QStringLiteral("%1 byte%2, %3")
                        .arg(received)
                        .arg(of, ended    ? QStringLiteral("completo")
-                                : failed ? QStringLiteral("non riuscito")
+                                : failed ? QStringLiteral("non riuscito") + reasonForLog(exchange.failure())
                                          : QStringLiteral("interrotto")));
     }
 };
@@ -207,13 +238,15 @@ bool BodyStream::open(const std::string& url, int64_t expectedLength, WaitPass w
     auto impl = std::make_unique<Impl>(std::move(whileWaiting), deadline, url);
     Exchange& exchange = impl->exchange;
     exchange.setWriter(std::move(writer));
-    const bool answered = beginWithinSite(exchange, url, expectedLength);
-    const long status = answered ? exchange.response().status : 0;
+    const Outcome outcome = beginWithinSite(exchange, url, expectedLength);
+    const long status = outcome.status;
+    failure_ = outcome.failure;
     if (!isSuccess(status)) {
-        logRequest("GET", url, statusForLog(status));
+        logRequest("GET", url, statusForLog(status) + reasonForLog(outcome.failure));
         return false;
     }
     if (expectedLength >= 0 && exchange.response().length != expectedLength) {
+        failure_ = HttpFailure::BadLength;
         logRequest("GET", url, QStringLiteral("%1, %2 byte annunciati invece di %3, rifiutato")
                                    .arg(status)
                                    .arg(exchange.response().length)
@@ -239,12 +272,14 @@ std::ptrdiff_t BodyStream::readInPlace(const char** data, std::size_t size)
     if (!impl_)
         return -1;
     const std::ptrdiff_t n = impl_->exchange.next(data, size);
-    if (n > 0)
+    if (n > 0) {
         impl_->received += n;
-    else if (n == 0)
+    } else if (n == 0) {
         impl_->ended = true;
-    else
+    } else {
         impl_->failed = true;
+        failure_ = impl_->exchange.failure();
+    }
     return n;
 }
 
@@ -255,5 +290,6 @@ std::ptrdiff_t BodyStream::skip(std::size_t size)
 }
 
 void BodyStream::close() { impl_.reset(); }
+
 
 }  // namespace platform::http

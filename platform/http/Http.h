@@ -7,7 +7,12 @@
 // connection timeout, fails when it receives too little for too long, and has an overall
 // deadline (see Timeouts), so that a dead, dripping or stalling server cannot hold the caller.
 // Every request carries the launcher's User-Agent, and goes into the support log with its
-// outcome (its address without any user name or password).
+// outcome (its address without any user name or password) and, when it failed, the reason.
+//
+// No request is sent with a libcurl that is missing or older than the options the requests
+// rely on, nor when libcurl refuses one of the options that keep a request safe (TLS checks,
+// allowed protocols, redirections, timeouts, the checks on what arrives): such a request fails
+// at once with the reason, without a connection.
 //
 // A request waits for the server on the caller's thread. A caller that must stay responsive
 // passes a wait pass: it is called at least every kWaitPassInterval while the request waits,
@@ -21,6 +26,36 @@
 #include <string>
 
 namespace platform::http {
+
+// Why a request gave no usable answer.
+enum class HttpFailure {
+    None,             // a 2xx answer as asked for (or a request that has not failed)
+    LibraryMissing,   // libcurl cannot be loaded
+    LibraryTooOld,    // libcurl is older than the requests need (see libraryStatus())
+    OptionRefused,    // libcurl refused an option the request relies on: nothing was sent
+    BadAddress,       // not an http or https address that can be parsed
+    NameNotResolved,  // the host name is unknown
+    Refused,          // the connection was refused
+    Timeout,          // a connection timeout, the request's own deadline or the caller's passed
+    TooSlow,          // too little arrived for too long (the pace check)
+    Tls,              // the TLS handshake or the server's certificate failed
+    ConnectionLost,   // the connection broke, or the body ended before its announced length
+    TooLarge,         // more body than announced or expected
+    BadLength,        // no single length announced, or not the one expected
+    HttpStatus,       // the final status is not 2xx
+    Redirect,         // a redirection off the site, or too many of them: not followed
+    Cancelled,        // the wait pass answered false
+    Write,            // the caller's writer refused a piece of the body
+    Other,            // anything else libcurl reports
+};
+
+// A few words on the reason, in the support log's language.
+const char* describeFailure(HttpFailure failure);
+
+// One line on the HTTP library in use, for --version and the support log: its name and
+// version (and TLS library), or why requests refuse it ("libcurl non disponibile", or its
+// version and the oldest one accepted).
+std::string libraryStatus();
 
 struct Timeouts {
     std::chrono::milliseconds connect{30'000};       // time allowed to open a transfer's connection
@@ -122,6 +157,8 @@ inline constexpr std::chrono::milliseconds kWaitPassInterval{25};
 // The final status of a HEAD request; 0 when no response arrived. A redirection that leaves
 // the site, or too many of them, ends with the redirection's own status.
 int headStatus(const std::string& url, const WaitPass& whileWaiting = {});
+// The same, and *failure (when not null) tells why the status is not 2xx.
+int headStatus(const std::string& url, const WaitPass& whileWaiting, HttpFailure* failure);
 
 // The Content-Length of a successful (2xx) plain GET, read from its headers; the body is not
 // transferred, except within a KeepAlive scope a small one that arrives at once, which is read
@@ -130,6 +167,8 @@ int headStatus(const std::string& url, const WaitPass& whileWaiting = {});
 // or a transfer encoding).
 // A deadline, when given, is charged as well.
 int64_t contentLength(const std::string& url, const WaitPass& whileWaiting = {}, Deadline* deadline = nullptr);
+// The same, and *failure (when not null) tells why the answer is -1.
+int64_t contentLength(const std::string& url, const WaitPass& whileWaiting, Deadline* deadline, HttpFailure* failure);
 
 // While a KeepAlive lives, the requests of this thread share their connections: a request to
 // a site that an earlier one in the same scope reached reuses its kept-alive connection
@@ -186,9 +225,14 @@ public:
     // connection open for the next request to the same site; one cut short closes it.
     void close();
 
+    // Why the last open() or read failed; None after a successful open and reads that have not
+    // failed.
+    HttpFailure failure() const { return failure_; }
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    HttpFailure failure_ = HttpFailure::None;
 };
 
 }  // namespace platform::http

@@ -1,9 +1,7 @@
+#include "platform/http/Callbacks.h"
 #include "platform/http/Exchange.h"
 
 #include <curl/curl.h>
-
-#include <array>
-#include <mutex>
 
 namespace platform::http {
 namespace {
@@ -13,22 +11,6 @@ namespace {
 // that the share is cleaned up (closing its connections) only after the last of them.
 thread_local std::shared_ptr<void> innermost;
 
-// The share may be used by requests on several threads at once (the start-up probes run on
-// worker threads of their own), so libcurl locks each kind of shared data while it uses it.
-struct ShareLocks {
-    std::array<std::mutex, CURL_LOCK_DATA_LAST> mutexes;
-};
-
-void lockShare(CURL*, curl_lock_data data, curl_lock_access, void* locks)
-{
-    static_cast<ShareLocks*>(locks)->mutexes.at(size_t(data)).lock();
-}
-
-void unlockShare(CURL*, curl_lock_data data, void* locks)
-{
-    static_cast<ShareLocks*>(locks)->mutexes.at(size_t(data)).unlock();
-}
-
 std::shared_ptr<void> newShare()
 {
     static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
@@ -37,9 +19,11 @@ std::shared_ptr<void> newShare()
     CURLSH* share = curl_share_init();
     if (!share)
         return {};
-    auto* locks = new ShareLocks;
-    curl_share_setopt(share, CURLSHOPT_LOCKFUNC, lockShare);
-    curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, unlockShare);
+    // The share may be used by requests on several threads at once (the start-up probes run on
+    // worker threads of their own), so libcurl locks each kind of shared data while it uses it.
+    auto* locks = new callbacks::ShareLocks;
+    curl_share_setopt(share, CURLSHOPT_LOCKFUNC, callbacks::lockShare);
+    curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, callbacks::unlockShare);
     curl_share_setopt(share, CURLSHOPT_USERDATA, locks);
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);

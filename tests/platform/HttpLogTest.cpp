@@ -1,5 +1,6 @@
 // Every request goes into the support log with its outcome: probes, length queries and bodies,
-// the failures as well as the successes, and never with a password the address carries.
+// the failures (with their reason) as well as the successes, and never with a password the
+// address carries.
 
 #include "platform/SupportLog.h"
 #include "platform/http/Http.h"
@@ -32,6 +33,10 @@ TEST(HttpLog, EveryRequestIsLoggedWithItsOutcome)
     cut.body.emplace("12345");
     cut.dropAfter = 2;
     server.setOverride("cut.sh", cut);
+    HttpOverride away;
+    away.status = 302;
+    away.location = TestHttpServer::deadBaseUrl().toStdString() + "tool.sh";
+    server.setOverride("away.sh", away);
     const std::string dead = TestHttpServer::deadBaseUrl().toStdString() + "tool.sh";
     const std::string tool = server.url("tool.sh").toStdString();
     const std::string missing = server.url("missing.sh").toStdString();
@@ -43,7 +48,8 @@ TEST(HttpLog, EveryRequestIsLoggedWithItsOutcome)
         std::string line;  // what the log must say about it
     } const cases[] = {
         {"probe", [&] { platform::http::headStatus(tool); }, "HEAD " + tool + ": 200"},
-        {"probe of a dead site", [&] { platform::http::headStatus(dead); }, "HEAD " + dead + ": nessuna risposta"},
+        {"probe of a dead site", [&] { platform::http::headStatus(dead); },
+         "HEAD " + dead + ": nessuna risposta (connessione rifiutata)"},
         {"length query", [&] { platform::http::contentLength(tool); },
          "GET (lunghezza) " + tool + ": 200, 5 byte annunciati"},
         {"length query of a missing file", [&] { platform::http::contentLength(missing); },
@@ -61,7 +67,9 @@ TEST(HttpLog, EveryRequestIsLoggedWithItsOutcome)
              ASSERT_TRUE(body.open(server.url("cut.sh").toStdString()));
              readAll(body);
          },
-         "GET " + server.url("cut.sh").toStdString() + ": 2 byte su 5, non riuscito"},
+         "GET " + server.url("cut.sh").toStdString() + ": 2 byte su 5, non riuscito (connessione interrotta)"},
+        {"redirection off the site", [&] { platform::http::headStatus(server.url("away.sh").toStdString()); },
+         "HEAD " + server.url("away.sh").toStdString() + ": 302 (reindirizzamento non seguito)"},
         {"body of another length",
          [&] {
              platform::http::BodyStream body;
