@@ -1,16 +1,17 @@
 #include "dialogs/Form3.h"
 
 #include "controls/button/uxButtons_H.h"
+#include "dialogs/DialogOwner.h"
 #include "dialogs/ToolList.h"
-#include "launcher/Configuration.h"
-#include "launcher/LauncherState.h"
-#include "launcher/ShapeWidget.h"
-#include "launcher/ToolLaunch.h"
-#include "launcher/ToolLock.h"
-#include "launcher/ToolTransfers.h"
-#include "launcher/WidgetProgressSink.h"
-#include "launcher/DialogOwner.h"
-#include "launcher/WindowDesign.h"
+#include "launcher/config/Configuration.h"
+#include "launcher/context/DataFolder.h"
+#include "launcher/context/LauncherContext.h"
+#include "launcher/look/ShapeWidget.h"
+#include "launcher/look/WindowDesign.h"
+#include "launcher/toollaunch/ToolLaunch.h"
+#include "launcher/toollaunch/ToolLock.h"
+#include "launcher/toollaunch/ToolTransfers.h"
+#include "launcher/toollaunch/WidgetProgressSink.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "services/trust/Authenticity.h"
@@ -33,11 +34,11 @@ QPointer<Form3>& openDialog()
 
 }  // namespace
 
-Form3* Form3::ShowModeless(QWidget* owner)
+Form3* Form3::ShowModeless(launcher::LauncherContext& context, QWidget* owner)
 {
     QPointer<Form3>& dialog = openDialog();
     if (!dialog) {
-        dialog = new Form3(owner);
+        dialog = new Form3(context, owner);
         dialog->Form_Load();
     }
     dialog->show();
@@ -48,7 +49,8 @@ Form3* Form3::ShowModeless(QWidget* owner)
 
 Form3* Form3::Instance() { return openDialog(); }
 
-Form3::Form3(QWidget* owner) : QWidget(owner ? owner->window() : nullptr)
+Form3::Form3(launcher::LauncherContext& launcherContext, QWidget* owner)
+    : QWidget(owner ? owner->window() : nullptr), context(launcherContext)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // The controls are made under their design names; the dialog's design
@@ -88,10 +90,10 @@ void Form3::Form_Load()
 {
     using namespace launcher;
     // Nothing is read from a folder that cannot be used: the lists then hold empty entries.
-    const bool folderUsable = PrepareDataFolder();
+    const bool folderUsable = PrepareDataFolder(context);
     if (!folderUsable)
         platform::showMessage(kNoDataFolderMessage, this);
-    const Configuration configuration = folderUsable ? Configuration::Load() : Configuration::Empty();
+    const Configuration configuration = folderUsable ? Configuration::Load(context.IniPath()) : Configuration::Empty();
     for (int section = 3; section <= 10; ++section) {
         List1->addItem(configuration.value(QString::number(section), QStringLiteral("nome")));
         List2->addItem(configuration.value(QString::number(section), QStringLiteral("eseguibile")));
@@ -141,7 +143,7 @@ void Form3::uxButtons_H4_Click()
     const QString exe = List2->item(row)->text();
 
     // One fetch and start of a tool at a time, in this launcher and any other.
-    const ToolLock lock(LocalPath(exe));
+    const ToolLock lock(context.LocalPath(exe));
     if (!lock.held())
         return;
     const LaunchWindow display{this, sink.get(), Label3, Shape1, Shape2, Label4};
@@ -149,12 +151,12 @@ void Form3::uxButtons_H4_Click()
     ++transfersRunning;
     // The digest and size come from the configuration as it verifies now; one that has expired
     // since the dialog was filled names nothing.
-    const Configuration configuration = Configuration::Load();
+    const Configuration configuration = Configuration::Load(context.IniPath());
     if (configuration.expired()) {
         platform::showMessage(services::kNotAuthenticMessage);
     } else {
         const QString section = QString::number(row + 3);
-        FetchAndOpen(display, exe, configuration.value(section, QStringLiteral("sha256")),
+        FetchAndOpen(context, display, exe, configuration.value(section, QStringLiteral("sha256")),
                      configuration.value(section, QStringLiteral("dimensione")));
     }
     if (!alive)

@@ -4,9 +4,9 @@
 
 #include "LaunchFixture.h"
 
-#include "launcher/Form1.h"
-#include "launcher/ShapeWidget.h"
-#include "launcher/Sites.h"
+#include "launcher/forms/Form1.h"
+#include "launcher/look/ShapeWidget.h"
+#include "launcher/startup/Sites.h"
 #include "platform/Environment.h"
 
 #include <QCheckBox>
@@ -41,11 +41,12 @@ protected:
     launcher::SitesOverride sites{server.baseUrl(), testsupport::TestHttpServer::deadBaseUrl()};
     platform::EnvironmentOverride env;
     platform::MessageRecorder messages;
+    launcher::LauncherContext context;
 };
 
 TEST_F(SampleSiteTest, HelpSosAndAnAlternativeToolStart)
 {
-    Form1 form;
+    Form1 form(context);
     form.Form_Load();
     ASSERT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
     ModalDriver driver([](QWidget* d) { Leave(d, Answer::Continua); });
@@ -93,7 +94,7 @@ TEST_F(SampleSiteTest, HelpSosAndAnAlternativeToolStart)
 // tool with the main window's busy display and progress, and starts the fresh copy.
 TEST_F(SampleSiteTest, HelpGoesThroughAcceptanceDownloadWithProgressAndStart)
 {
-    Form1 form;
+    Form1 form(context);
     form.Form_Load();
     ASSERT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(form.uxButtons_H4->Caption(), "Help Desk");

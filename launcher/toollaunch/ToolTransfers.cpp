@@ -1,0 +1,58 @@
+#include "launcher/toollaunch/ToolTransfers.h"
+
+#include <QApplication>
+
+namespace launcher {
+
+ToolTransfers& ToolTransfers::instance()
+{
+    static ToolTransfers transfers;
+    return transfers;
+}
+
+ToolTransferScope::ToolTransferScope()
+{
+    ToolTransfers& transfers = ToolTransfers::instance();
+    if (transfers.depth++ == 0)
+        emit transfers.runningChanged(true);
+}
+
+ToolTransferScope::~ToolTransferScope()
+{
+    ToolTransfers& transfers = ToolTransfers::instance();
+    if (--transfers.depth == 0)
+        emit transfers.runningChanged(false);
+}
+
+Hourglass::Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+Hourglass::~Hourglass() { QApplication::restoreOverrideCursor(); }
+
+namespace {
+void setShown(const QPointer<QWidget>& widget, bool shown)
+{
+    if (widget)
+        widget->setVisible(shown);
+}
+}  // namespace
+
+BusyDisplay::BusyDisplay(QWidget* label3_, QWidget* shape1_, QWidget* shape2_, QWidget* label4_)
+    : label3(label3_), shape1(shape1_), shape2(shape2_), label4(label4_)
+{
+    setShown(label3, true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setShown(shape1, true);
+    setShown(shape2, true);
+    setShown(label4, true);
+}
+
+BusyDisplay::~BusyDisplay()
+{
+    QApplication::restoreOverrideCursor();
+    setShown(shape1, false);
+    setShown(shape2, false);
+    setShown(label3, false);
+    setShown(label4, false);
+}
+
+}  // namespace launcher
