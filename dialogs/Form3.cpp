@@ -10,7 +10,6 @@
 #include "launcher/look/WindowDesign.h"
 #include "launcher/toollaunch/ToolLaunch.h"
 #include "launcher/toollaunch/ToolLock.h"
-#include "launcher/toollaunch/ToolTransfers.h"
 #include "launcher/toollaunch/WidgetProgressSink.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
@@ -24,21 +23,12 @@
 #include <QListWidget>
 #include <QPointer>
 
-namespace {
-
-QPointer<Form3>& openDialog()
-{
-    static QPointer<Form3> dialog;
-    return dialog;
-}
-
-}  // namespace
-
 Form3* Form3::ShowModeless(launcher::LauncherContext& context, QWidget* owner)
 {
-    QPointer<Form3>& dialog = openDialog();
+    Form3* dialog = Instance(context);
     if (!dialog) {
         dialog = new Form3(context, owner);
+        context.alternativeTools = dialog;
         dialog->Form_Load();
     }
     dialog->show();
@@ -47,7 +37,10 @@ Form3* Form3::ShowModeless(launcher::LauncherContext& context, QWidget* owner)
     return dialog;
 }
 
-Form3* Form3::Instance() { return openDialog(); }
+Form3* Form3::Instance(const launcher::LauncherContext& context)
+{
+    return qobject_cast<Form3*>(context.alternativeTools.data());
+}
 
 Form3::Form3(launcher::LauncherContext& launcherContext, QWidget* owner)
     : QWidget(owner ? owner->window() : nullptr), context(launcherContext)
@@ -79,9 +72,9 @@ Form3::Form3(launcher::LauncherContext& launcherContext, QWidget* owner)
     connect(uxButtons_H4, &uxButtons_H::Click, this, &Form3::uxButtons_H4_Click);
     connect(uxButtons_H1, &uxButtons_H::Click, this, &Form3::uxButtons_H1_Click);
     // No launch may start inside a running transfer, this dialog's or the main window's.
-    connect(&launcher::ToolTransfers::instance(), &launcher::ToolTransfers::runningChanged, this,
+    connect(&context.transfers, &launcher::ToolTransfers::runningChanged, this,
             [this](bool running) { SetButtonsEnabled(!running); });
-    SetButtonsEnabled(!launcher::ToolTransfers::instance().running());
+    SetButtonsEnabled(!context.transfers.running());
 }
 
 Form3::~Form3() = default;
@@ -133,7 +126,7 @@ int Form3::SelectedRow() const
 void Form3::uxButtons_H4_Click()
 {
     using namespace launcher;
-    if (ToolTransfers::instance().running())
+    if (context.transfers.running())
         return;
     const int row = SelectedRow();
     if (row < 0 || row >= List2->count() || List1->item(row)->text().isEmpty()) {
@@ -196,9 +189,9 @@ void Form3::closeEvent(QCloseEvent* event)
 {
     // The dialog closes at once; a transfer of it stops and starts nothing. While its handler
     // is still on the stack the dialog is kept, hidden, and unloaded when the handler returns.
-    launcher::StopTransfersOf(this);
-    if (openDialog() == this)
-        openDialog() = nullptr;  // the next "Altro" loads a new dialog
+    context.transfers.stopTransfersOf(this);
+    if (context.alternativeTools == this)
+        context.alternativeTools = nullptr;  // the next "Altro" loads a new dialog
     if (transfersRunning > 0) {
         unloadPending = true;
         setAttribute(Qt::WA_DeleteOnClose, false);

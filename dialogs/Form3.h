@@ -25,8 +25,8 @@ public:
     // to the front with its lists and selection unchanged. Returns the dialog. The dialog reads
     // the data folder and the site from context, which outlives it.
     static Form3* ShowModeless(launcher::LauncherContext& context, QWidget* owner = nullptr);
-    // The open dialog, or nullptr.
-    static Form3* Instance();
+    // The open dialog of the run, or nullptr.
+    static Form3* Instance(const launcher::LauncherContext& context);
 
     ~Form3() override;
 

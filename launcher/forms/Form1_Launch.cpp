@@ -16,7 +16,6 @@
 #include "launcher/toollaunch/ToolDownload.h"
 #include "launcher/toollaunch/ToolLaunch.h"
 #include "launcher/toollaunch/ToolLock.h"
-#include "launcher/toollaunch/ToolTransfers.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/OpenedFile.h"
@@ -36,7 +35,7 @@ void Form1::ConnectLaunchHandlers()
     connect(uxButtons_H3, &uxButtons_H::Click, this, &Form1::uxButtons_H3_Click);
     connect(Label2, &ClickLabel::Click, this, &Form1::Label2_Click);
     // A transfer lets clicks run inside it; the tool buttons wait until it has ended.
-    connect(&launcher::ToolTransfers::instance(), &launcher::ToolTransfers::runningChanged, this, [this](bool running) {
+    connect(&context_.transfers, &launcher::ToolTransfers::runningChanged, this, [this](bool running) {
         uxButtons_H4->setEnabled(!running);
         uxButtons_H1->setEnabled(!running);
         uxButtons_H3->setEnabled(!running);
@@ -45,7 +44,7 @@ void Form1::ConnectLaunchHandlers()
 
 void Form1::uxButtons_H4_Click()
 {
-    if (launcher::ToolTransfers::instance().running())
+    if (context_.transfers.running())
         return;
     context_.toolSection = 1;
     LaunchTool();
@@ -53,7 +52,7 @@ void Form1::uxButtons_H4_Click()
 
 void Form1::uxButtons_H1_Click()
 {
-    if (launcher::ToolTransfers::instance().running())
+    if (context_.transfers.running())
         return;
     context_.toolSection = 2;
     LaunchTool();
@@ -61,7 +60,7 @@ void Form1::uxButtons_H1_Click()
 
 void Form1::uxButtons_H3_Click()
 {
-    if (launcher::ToolTransfers::instance().running())
+    if (context_.transfers.running())
         return;
     // The clause is asked only while no acceptance holds.
     if (!Check1->isChecked())
@@ -153,10 +152,10 @@ void Form1::closeEvent(QCloseEvent* event)
     // A transfer of this window that is still running stops, and so does a start-up sequence
     // still running: nothing is started or shown once the window has gone.
     closed_ = true;
-    launcher::StopTransfersOf(this);
+    context_.transfers.stopTransfersOf(this);
     // The alternative-assistance dialog is this window's: it closes with it (and stops its own
     // transfer).
-    if (Form3* tools = Form3::Instance(); tools != nullptr && tools->parentWidget() == this)
+    if (Form3* tools = Form3::Instance(context_); tools != nullptr && tools->parentWidget() == this)
         tools->close();
     QWidget::closeEvent(event);
 }

@@ -4,7 +4,7 @@
 #include "launcher/context/LauncherContext.h"
 #include "launcher/context/Probes.h"
 #include "launcher/toollaunch/ToolDownload.h"
-#include "launcher/toollaunch/ToolTransfers.h"
+#include "launcher/toollaunch/BusyDisplay.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/OpenedFile.h"
@@ -18,50 +18,13 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <algorithm>
-#include <vector>
 
 namespace launcher {
 namespace {
 
-// A transfer in progress and the window it belongs to. Transfers nest (a click handled during
-// one transfer's event pass may start another), so they are kept as a stack.
-struct RunningTransfer {
-    const QWidget* window = nullptr;
-    bool stopped = false;
-};
-
-std::vector<RunningTransfer*>& runningTransfers()
-{
-    static std::vector<RunningTransfer*> transfers;
-    return transfers;
-}
-
-class TransferRegistration {
-public:
-    explicit TransferRegistration(const QWidget* window)
-    {
-        entry.window = window;
-        runningTransfers().push_back(&entry);
-    }
-    ~TransferRegistration() { std::erase(runningTransfers(), &entry); }
-    TransferRegistration(const TransferRegistration&) = delete;
-    TransferRegistration& operator=(const TransferRegistration&) = delete;
-
-    RunningTransfer entry;
-};
-
 quintptr handleOf(QWidget* window) { return window ? quintptr(window->winId()) : 0; }
 
 }  // namespace
-
-void StopTransfersOf(const QWidget* window)
-{
-    for (RunningTransfer* transfer : runningTransfers()) {
-        if (transfer->window == window)
-            transfer->stopped = true;
-    }
-}
 
 bool StartOrOpen(const platform::OpenedFile& file, QWidget* owner)
 {
@@ -101,7 +64,7 @@ static QString OutcomeForLog(ToolDownload::Outcome outcome)
     return {};
 }
 
-LaunchResult FetchAndOpen(const LauncherContext& context, const LaunchWindow& window, const QString& fileName,
+LaunchResult FetchAndOpen(LauncherContext& context, const LaunchWindow& window, const QString& fileName,
                           const QString& expectedSha256, const QString& expectedSize)
 {
     // Only a plain file name may come from the configuration: anything else could make the
@@ -138,18 +101,17 @@ LaunchResult FetchAndOpen(const LauncherContext& context, const LaunchWindow& wi
     ToolDownload::Outcome outcome;
     platform::OpenedFile opened;
     {
-        ToolTransferScope transfer;
-        TransferRegistration registration(window.window);
+        ToolTransferScope transfer(context.transfers, window.window);
         ToolDownload download(localPath, expectedSha256, services::ParseToolSize(expectedSize).value_or(-1));
         services::TransferResult result;
         {
             BusyDisplay busy(window.label3, window.shape1, window.shape2, window.label4);
             services::TransferOptions options;
             // Asked after every event pass; once it answers true the sink is not touched again.
-            options.cancelled = [&registration, &windowGone] { return registration.entry.stopped || windowGone(); };
+            options.cancelled = [&transfer, &windowGone] { return transfer.stopped() || windowGone(); };
             result = download.Run(url, *window.sink, options);
         }
-        if (result == services::TransferResult::Cancelled || registration.entry.stopped || windowGone())
+        if (result == services::TransferResult::Cancelled || transfer.stopped() || windowGone())
             return LaunchResult::Cancelled;
         outcome = download.Install(result);
         opened = std::move(download.opened());

@@ -3,7 +3,7 @@
 // alternative-assistance dialog: probe the site, fetch the file with the window's busy display
 // and progress, check its digest, install it, then start it or hand it to the desktop. Each
 // window lends its own progress display and is the owner of what is opened; closing the window
-// stops its transfer.
+// stops its transfer (LauncherContext::transfers).
 
 #include <QString>
 
@@ -53,7 +53,7 @@ enum class LaunchResult {
 // length is refused before anything is written. When the transfer fails, an earlier copy is
 // opened if there is one (and it matches). Messages are shown here; the result tells the caller
 // how it ended.
-LaunchResult FetchAndOpen(const LauncherContext& context, const LaunchWindow& window, const QString& fileName,
+LaunchResult FetchAndOpen(LauncherContext& context, const LaunchWindow& window, const QString& fileName,
                           const QString& expectedSha256, const QString& expectedSize = QString());
 
 // Starts the open file directly, from that open file, when it is a program of this system (an
@@ -62,8 +62,5 @@ LaunchResult FetchAndOpen(const LauncherContext& context, const LaunchWindow& wi
 // desktop's opener, owned by owner. When the system refuses, it says so ("Non è stato possibile
 // avviare il programma di assistenza") and answers false: no launch ends without a word.
 bool StartOrOpen(const platform::OpenedFile& file, QWidget* owner);
-
-// Stops the transfers running for window. Each window calls it when it closes.
-void StopTransfersOf(const QWidget* window);
 
 }  // namespace launcher

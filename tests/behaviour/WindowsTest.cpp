@@ -154,7 +154,7 @@ TEST(Windows, DialogsBelongToTheMainWindowAndOpenCentredOnIt)
     form.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tools.isNull());
-    EXPECT_EQ(Form3::Instance(), nullptr);
+    EXPECT_EQ(Form3::Instance(context), nullptr);
 }
 
 // A dark desktop theme leaves the windows' own colours alone: the tool list keeps its green text

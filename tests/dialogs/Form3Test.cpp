@@ -157,7 +157,7 @@ TEST_F(Form3Test, KeyboardChoosesDownloadsAndCancels)
     QTest::keyClick(list, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull() || !alive->isVisible());
-    EXPECT_EQ(Form3::Instance(), nullptr);
+    EXPECT_EQ(Form3::Instance(context), nullptr);
 }
 
 // The list never marks a row that is not the one "Download" would fetch: its current row is
@@ -260,12 +260,12 @@ TEST_F(Form3Test, ShowingAgainBringsTheOpenDialogWithItsSelection)
     Form1 mainWindow(context);
     mainWindow.Check1->setChecked(true);  // accepted earlier: "Altro" opens the dialog directly
     QTest::mouseClick(mainWindow.uxButtons_H3, Qt::LeftButton);
-    Form3* dialog = Form3::Instance();
+    Form3* dialog = Form3::Instance(context);
     ASSERT_NE(dialog, nullptr);
     select(dialog, 2);
     writeIni("[3]\nnome=Cambiato\n");
     QTest::mouseClick(mainWindow.uxButtons_H3, Qt::LeftButton);
-    Form3* again = Form3::Instance();
+    Form3* again = Form3::Instance(context);
     EXPECT_EQ(again, dialog);
     EXPECT_TRUE(again->isVisible());
     EXPECT_EQ(again->List1->currentRow(), 2);
@@ -274,7 +274,7 @@ TEST_F(Form3Test, ShowingAgainBringsTheOpenDialogWithItsSelection)
 
     dialog->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(Form3::Instance(), nullptr);
+    EXPECT_EQ(Form3::Instance(context), nullptr);
     EXPECT_EQ(open()->List1->item(0)->text(), "Cambiato");  // a new load reads the file again
 }
 
@@ -334,7 +334,7 @@ TEST_F(Form3Test, ClosingDuringTheTransferStopsItAndUnloadsTheDialog)
     EXPECT_GE(ticks, 3);
     EXPECT_TRUE(buttonsDisabled);
     EXPECT_TRUE(guard.isNull());
-    EXPECT_EQ(Form3::Instance(), nullptr);
+    EXPECT_EQ(Form3::Instance(context), nullptr);
     EXPECT_FALSE(QFileInfo::exists(local("tre.exe")));
     EXPECT_TRUE(shell.calls.empty());
     EXPECT_TRUE(messages.texts().isEmpty());

@@ -100,24 +100,24 @@ inline const std::vector<std::string> kBusyShowAndHide = {
     "Shape1 hidden",         "Shape2 hidden",           "Label3 hidden",           "Label4 hidden",
 };
 
-// A launcher context pointed at a site and a data folder ("Velmarassist" inside folder), with
+// Points a launcher context at a site and a data folder ("Velmarassist" inside folder), with
 // no tool chosen yet, as the start-up sequence leaves it.
-inline launcher::LauncherContext ContextFor(const testsupport::TestHttpServer& server,
-                                            const testsupport::TempFolder& folder)
+inline void PointAt(launcher::LauncherContext& context, const testsupport::TestHttpServer& server,
+                    const testsupport::TempFolder& folder)
 {
-    launcher::LauncherContext context;
     context.iniFileName = QStringLiteral("velmarassist.ini");
     context.baseUrl = server.baseUrl();
     context.dataFolder = folder.path() + QStringLiteral("/Velmarassist");
-    return context;
 }
 
 class LaunchTest : public ::testing::Test {
 protected:
+    LaunchTest() { PointAt(context, server, temp); }
+
 
     void TearDown() override
     {
-        delete Form3::Instance();
+        delete Form3::Instance(context);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
@@ -136,7 +136,7 @@ protected:
 
     testsupport::TestHttpServer server;
     testsupport::TempFolder temp;
-    launcher::LauncherContext context = ContextFor(server, temp);
+    launcher::LauncherContext context;
     platform::MessageRecorder messages;
     platform::ShellRecorder shell;
 };

@@ -261,7 +261,7 @@ TEST_F(LaunchToolTest, ButtonsAreDisabledWhileATransferRuns)
     EXPECT_EQ(server.count("HEAD", "help.exe"), 1u);
     ASSERT_EQ(shell.calls.size(), 1u);
     EXPECT_EQ(shell.calls[0].target, local("help.exe"));
-    EXPECT_EQ(Form3::Instance(), nullptr);
+    EXPECT_EQ(Form3::Instance(context), nullptr);
     EXPECT_TRUE(form.uxButtons_H4->Enabled() && form.uxButtons_H1->Enabled() && form.uxButtons_H3->Enabled());
 }
 
@@ -318,23 +318,23 @@ TEST_F(LaunchToolTest, AltroAsksForTheClauseOnlyWhileNoAcceptanceHolds)
         ModalDriver driver([](QWidget* d) { Leave(d, Answer::Annulla); });
         click(form.uxButtons_H3);
         EXPECT_EQ(driver.seen(), 1);
-        EXPECT_EQ(Form3::Instance(), nullptr);
+        EXPECT_EQ(Form3::Instance(context), nullptr);
     }
     {
         ModalDriver driver([](QWidget* d) { Leave(d, Answer::Continua); });
         click(form.uxButtons_H3);
         EXPECT_EQ(driver.seen(), 1);
-        ASSERT_NE(Form3::Instance(), nullptr);
-        EXPECT_TRUE(Form3::Instance()->isVisible());
+        ASSERT_NE(Form3::Instance(context), nullptr);
+        EXPECT_TRUE(Form3::Instance(context)->isVisible());
     }
-    Form3* open = Form3::Instance();
+    Form3* open = Form3::Instance(context);
     open->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     {
         ModalDriver driver([](QWidget* d) { Leave(d, Answer::Continua); });
         click(form.uxButtons_H3);  // the acceptance holds: straight to the dialog
         EXPECT_EQ(driver.seen(), 0);
-        EXPECT_NE(Form3::Instance(), nullptr);
+        EXPECT_NE(Form3::Instance(context), nullptr);
     }
     {
         // An "Annulla" in a later acceptance dialog withdraws it, and "Altro" asks again.

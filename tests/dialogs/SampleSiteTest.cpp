@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        delete Form3::Instance();
+        delete Form3::Instance(context);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QString local(const QString& name) const { return temp.path() + "/Velmarassist/" + name; }
@@ -66,7 +66,7 @@ TEST_F(SampleSiteTest, HelpSosAndAnAlternativeToolStart)
 
         form.Check1->setChecked(false);
         QTest::mouseClick(form.uxButtons_H3, Qt::LeftButton);  // "Altro"
-        Form3* alternatives = Form3::Instance();
+        Form3* alternatives = Form3::Instance(context);
         ASSERT_NE(alternatives, nullptr);
         EXPECT_EQ(alternatives->List1->item(0)->text(), "Assistenza via chat");
         EXPECT_EQ(alternatives->List1->item(3)->text(), "Diagnostica disco");

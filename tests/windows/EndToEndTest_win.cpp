@@ -38,6 +38,7 @@ class WindowsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        launchtest::PointAt(context, server, temp);
         QDir().mkpath(context.dataFolder);
         // The tool's own version, as its resource states it.
         ASSERT_TRUE(testsupport::writeFile(local("velmarassist.ini"),
@@ -60,7 +61,7 @@ protected:
     const std::string tool = toolBytes();
     testsupport::TestHttpServer server;
     testsupport::TempFolder temp;
-    launcher::LauncherContext context = launchtest::ContextFor(server, temp);
+    launcher::LauncherContext context;
     platform::MessageRecorder messages;
     Form1 form{context};
     int clauseShown = 0;

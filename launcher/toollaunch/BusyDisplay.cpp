@@ -1,28 +1,8 @@
-#include "launcher/toollaunch/ToolTransfers.h"
+#include "launcher/toollaunch/BusyDisplay.h"
 
 #include <QApplication>
 
 namespace launcher {
-
-ToolTransfers& ToolTransfers::instance()
-{
-    static ToolTransfers transfers;
-    return transfers;
-}
-
-ToolTransferScope::ToolTransferScope()
-{
-    ToolTransfers& transfers = ToolTransfers::instance();
-    if (transfers.depth++ == 0)
-        emit transfers.runningChanged(true);
-}
-
-ToolTransferScope::~ToolTransferScope()
-{
-    ToolTransfers& transfers = ToolTransfers::instance();
-    if (--transfers.depth == 0)
-        emit transfers.runningChanged(false);
-}
 
 Hourglass::Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 

@@ -1,38 +1,11 @@
 #pragma once
-// Whether a tool transfer is running, the busy display that shows while it does, and the
-// hourglass of a blocking request.
-// A transfer lets window events run between its blocks, so a click could otherwise start a
-// second launch inside the first; the windows watch this state and keep their launch buttons
-// disabled until the transfer has ended.
+// What a window shows while a tool transfer runs (the busy display), and the hourglass of a
+// blocking request. Whether a transfer runs is the run's (launcher/context/ToolTransfers.h).
 
-#include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 namespace launcher {
-
-class ToolTransfers final : public QObject {
-    Q_OBJECT
-public:
-    static ToolTransfers& instance();
-    bool running() const { return depth > 0; }
-
-signals:
-    void runningChanged(bool running);
-
-private:
-    friend class ToolTransferScope;
-    int depth = 0;
-};
-
-// Marks a transfer as running for as long as it lives.
-class ToolTransferScope {
-public:
-    ToolTransferScope();
-    ~ToolTransferScope();
-    ToolTransferScope(const ToolTransferScope&) = delete;
-    ToolTransferScope& operator=(const ToolTransferScope&) = delete;
-};
 
 // The hourglass for the whole application while a request blocks the window, for as long as
 // the object lives.
