@@ -1,8 +1,8 @@
 #include "dialogs/Form2.h"
 
 #include "controls/button/uxButtons_H.h"
-#include "launcher/DialogOwner.h"
-#include "launcher/WindowDesign.h"
+#include "dialogs/DialogOwner.h"
+#include "launcher/look/WindowDesign.h"
 
 #include <QFont>
 #include <QPalette>

@@ -1,16 +1,16 @@
 #include "dialogs/Form3.h"
 
 #include "controls/button/uxButtons_H.h"
+#include "dialogs/DialogOwner.h"
 #include "dialogs/ToolList.h"
-#include "launcher/Configuration.h"
-#include "launcher/LauncherState.h"
-#include "launcher/ShapeWidget.h"
-#include "launcher/ToolLaunch.h"
-#include "launcher/ToolLock.h"
-#include "launcher/ToolTransfers.h"
-#include "launcher/WidgetProgressSink.h"
-#include "launcher/DialogOwner.h"
-#include "launcher/WindowDesign.h"
+#include "launcher/config/Configuration.h"
+#include "launcher/context/DataFolder.h"
+#include "launcher/context/LauncherContext.h"
+#include "launcher/look/ShapeWidget.h"
+#include "launcher/look/WindowDesign.h"
+#include "launcher/toollaunch/ToolLaunch.h"
+#include "launcher/toollaunch/ToolLock.h"
+#include "launcher/toollaunch/WidgetProgressSink.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "services/trust/Authenticity.h"
@@ -23,21 +23,12 @@
 #include <QListWidget>
 #include <QPointer>
 
-namespace {
-
-QPointer<Form3>& openDialog()
+Form3* Form3::ShowModeless(launcher::LauncherContext& context, QWidget* owner)
 {
-    static QPointer<Form3> dialog;
-    return dialog;
-}
-
-}  // namespace
-
-Form3* Form3::ShowModeless(QWidget* owner)
-{
-    QPointer<Form3>& dialog = openDialog();
+    Form3* dialog = Instance(context);
     if (!dialog) {
-        dialog = new Form3(owner);
+        dialog = new Form3(context, owner);
+        context.alternativeTools = dialog;
         dialog->Form_Load();
     }
     dialog->show();
@@ -46,9 +37,13 @@ Form3* Form3::ShowModeless(QWidget* owner)
     return dialog;
 }
 
-Form3* Form3::Instance() { return openDialog(); }
+Form3* Form3::Instance(const launcher::LauncherContext& context)
+{
+    return qobject_cast<Form3*>(context.alternativeTools.data());
+}
 
-Form3::Form3(QWidget* owner) : QWidget(owner ? owner->window() : nullptr)
+Form3::Form3(launcher::LauncherContext& launcherContext, QWidget* owner)
+    : QWidget(owner ? owner->window() : nullptr), context(launcherContext)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // The controls are made under their design names; the dialog's design
@@ -77,9 +72,9 @@ Form3::Form3(QWidget* owner) : QWidget(owner ? owner->window() : nullptr)
     connect(uxButtons_H4, &uxButtons_H::Click, this, &Form3::uxButtons_H4_Click);
     connect(uxButtons_H1, &uxButtons_H::Click, this, &Form3::uxButtons_H1_Click);
     // No launch may start inside a running transfer, this dialog's or the main window's.
-    connect(&launcher::ToolTransfers::instance(), &launcher::ToolTransfers::runningChanged, this,
+    connect(&context.transfers, &launcher::ToolTransfers::runningChanged, this,
             [this](bool running) { SetButtonsEnabled(!running); });
-    SetButtonsEnabled(!launcher::ToolTransfers::instance().running());
+    SetButtonsEnabled(!context.transfers.running());
 }
 
 Form3::~Form3() = default;
@@ -88,10 +83,10 @@ void Form3::Form_Load()
 {
     using namespace launcher;
     // Nothing is read from a folder that cannot be used: the lists then hold empty entries.
-    const bool folderUsable = PrepareDataFolder();
+    const bool folderUsable = PrepareDataFolder(context);
     if (!folderUsable)
         platform::showMessage(kNoDataFolderMessage, this);
-    const Configuration configuration = folderUsable ? Configuration::Load() : Configuration::Empty();
+    const Configuration configuration = folderUsable ? Configuration::Load(context.IniPath()) : Configuration::Empty();
     for (int section = 3; section <= 10; ++section) {
         List1->addItem(configuration.value(QString::number(section), QStringLiteral("nome")));
         List2->addItem(configuration.value(QString::number(section), QStringLiteral("eseguibile")));
@@ -131,7 +126,7 @@ int Form3::SelectedRow() const
 void Form3::uxButtons_H4_Click()
 {
     using namespace launcher;
-    if (ToolTransfers::instance().running())
+    if (context.transfers.running())
         return;
     const int row = SelectedRow();
     if (row < 0 || row >= List2->count() || List1->item(row)->text().isEmpty()) {
@@ -141,7 +136,7 @@ void Form3::uxButtons_H4_Click()
     const QString exe = List2->item(row)->text();
 
     // One fetch and start of a tool at a time, in this launcher and any other.
-    const ToolLock lock(LocalPath(exe));
+    const ToolLock lock(context.LocalPath(exe));
     if (!lock.held())
         return;
     const LaunchWindow display{this, sink.get(), Label3, Shape1, Shape2, Label4};
@@ -149,12 +144,12 @@ void Form3::uxButtons_H4_Click()
     ++transfersRunning;
     // The digest and size come from the configuration as it verifies now; one that has expired
     // since the dialog was filled names nothing.
-    const Configuration configuration = Configuration::Load();
+    const Configuration configuration = Configuration::Load(context.IniPath());
     if (configuration.expired()) {
         platform::showMessage(services::kNotAuthenticMessage);
     } else {
         const QString section = QString::number(row + 3);
-        FetchAndOpen(display, exe, configuration.value(section, QStringLiteral("sha256")),
+        FetchAndOpen(context, display, exe, configuration.value(section, QStringLiteral("sha256")),
                      configuration.value(section, QStringLiteral("dimensione")));
     }
     if (!alive)
@@ -194,9 +189,9 @@ void Form3::closeEvent(QCloseEvent* event)
 {
     // The dialog closes at once; a transfer of it stops and starts nothing. While its handler
     // is still on the stack the dialog is kept, hidden, and unloaded when the handler returns.
-    launcher::StopTransfersOf(this);
-    if (openDialog() == this)
-        openDialog() = nullptr;  // the next "Altro" loads a new dialog
+    context.transfers.stopTransfersOf(this);
+    if (context.alternativeTools == this)
+        context.alternativeTools = nullptr;  // the next "Altro" loads a new dialog
     if (transfersRunning > 0) {
         unloadPending = true;
         setAttribute(Qt::WA_DeleteOnClose, false);

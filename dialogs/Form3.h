@@ -14,14 +14,19 @@ class ShapeWidget;
 class WidgetProgressSink;
 class uxButtons_H;
 
+namespace launcher {
+struct LauncherContext;
+}
+
 class Form3 : public QWidget {
     Q_OBJECT
 public:
     // Loads and shows the dialog over owner (none: a window of its own), or brings the open one
-    // to the front with its lists and selection unchanged. Returns the dialog.
-    static Form3* ShowModeless(QWidget* owner = nullptr);
-    // The open dialog, or nullptr.
-    static Form3* Instance();
+    // to the front with its lists and selection unchanged. Returns the dialog. The dialog reads
+    // the data folder and the site from context, which outlives it.
+    static Form3* ShowModeless(launcher::LauncherContext& context, QWidget* owner = nullptr);
+    // The open dialog of the run, or nullptr.
+    static Form3* Instance(const launcher::LauncherContext& context);
 
     ~Form3() override;
 
@@ -45,7 +50,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit Form3(QWidget* owner);
+    Form3(launcher::LauncherContext& context, QWidget* owner);
     void Form_Load();
     void uxButtons_H4_Click();
     void uxButtons_H1_Click();
@@ -53,6 +58,7 @@ private:
     void KeepCurrentRowOnTheSelection();
     int SelectedRow() const;
 
+    launcher::LauncherContext& context;
     std::unique_ptr<WidgetProgressSink> sink;
     int transfersRunning = 0;    // transfers of this dialog in progress
     bool unloadPending = false;  // closed during a transfer: unloaded once its handler returns

@@ -8,7 +8,7 @@
 
 #include "services/ini/IniIndex.h"
 #include "services/ini/IniText.h"
-#include "launcher/LauncherState.h"
+#include "services/ini/ReadIni.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -103,6 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.close();
     const services::IniIndex whole = cut ? services::IniIndex(services::decodeIniText(bytes)) : index;
     const auto& [section, key] = names.back();
-    check(launcher::ReadIni(scratchFile(), section, key) == whole.value(section, key));
+    check(services::ReadIni(scratchFile(), section, key) == whole.value(section, key));
     return 0;
 }

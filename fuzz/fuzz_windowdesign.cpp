@@ -5,8 +5,8 @@
 #include "FuzzQt.h"
 
 #include "controls/button/uxButtons_H.h"
-#include "launcher/ShapeWidget.h"
-#include "launcher/WindowDesign.h"
+#include "launcher/look/ShapeWidget.h"
+#include "launcher/look/WindowDesign.h"
 
 #include <QByteArray>
 #include <QCheckBox>

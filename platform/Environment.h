@@ -43,6 +43,12 @@ private:
     EnvironmentService* previous_;
 };
 
+// The per-user folder under which a program keeps its own data folder, read through
+// environment(): on Windows the "LOCALAPPDATA" variable, or "Appdata" on a system whose product
+// name contains "XP" (which has no local application-data folder of its own); on Linux
+// "LOCALAPPDATA", which falls back to the XDG data home. "" when the system names none.
+QString perUserDataFolder();
+
 // The per-user data folder: $XDG_DATA_HOME when set and absolute, else $HOME/.local/share;
 // "" when neither can be formed.
 QString xdgDataHome();

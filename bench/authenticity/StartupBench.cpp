@@ -5,8 +5,9 @@
 
 #include "SignedSite.h"
 
-#include "launcher/Form1.h"
-#include "launcher/Sites.h"
+#include "launcher/context/LauncherContext.h"
+#include "launcher/forms/Form1.h"
+#include "launcher/startup/Sites.h"
 #include "platform/Environment.h"
 #include "platform/Messages.h"
 #include "services/trust/Authenticity.h"
@@ -28,7 +29,8 @@ void startUp(benchmark::State& state, bool withKey)
     platform::MessageRecorder messages;
     launcher::SitesOverride sites(server.baseUrl(), server.baseUrl());
     services::PublicKeyOverride key(withKey ? authbench::signedSite().publicKey : QString());
-    Form1 form;
+    launcher::LauncherContext context;
+    Form1 form(context);
 
     for (auto _ : state) {
         form.Form_Load();

@@ -27,7 +27,7 @@
 
 #include "controls/button/modUxTimer.h"
 #include "controls/button/uxButtons_H.h"
-#include "launcher/LauncherLook.h"
+#include "launcher/look/LauncherLook.h"
 #include "platform/Cursor.h"
 #include "platform/raster/TextLayout.h"
 

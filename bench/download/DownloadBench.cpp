@@ -6,8 +6,9 @@
 // interleaved; "cpu_ratio" = the same for the transferring thread's CPU time;
 // "rss_growth_MiB" = resident memory gained during a DownloadFile transfer.
 
-#include "launcher/Form1.h"
-#include "launcher/ShapeWidget.h"
+#include "launcher/context/LauncherContext.h"
+#include "launcher/forms/Form1.h"
+#include "launcher/look/ShapeWidget.h"
 #include "services/transfer/Download.h"
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
@@ -121,7 +122,8 @@ struct SamplingSink final : services::ProgressSink {
 };
 
 struct Window {
-    Form1 form;
+    launcher::LauncherContext context;
+    Form1 form{context};
     Window()
     {
         form.Label3->show();

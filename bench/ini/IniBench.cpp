@@ -12,7 +12,7 @@
 #include "bench/support/RatioReporter.h"
 #include "services/ini/IniIndex.h"
 #include "services/ini/IniText.h"
-#include "launcher/LauncherState.h"
+#include "services/ini/ReadIni.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -90,8 +90,8 @@ void dialogLookups(benchmark::State& state, const QString& path)
     for (auto _ : state) {
         for (int s = 3; s <= 10; ++s) {
             const QString section = QString::number(s);
-            const QString name = launcher::ReadIni(path, section, nome);
-            const QString exe = launcher::ReadIni(path, section, eseguibile);
+            const QString name = services::ReadIni(path, section, nome);
+            const QString exe = services::ReadIni(path, section, eseguibile);
             if (exe.size() < 10 || name.isEmpty()) {
                 state.SkipWithError("wrong value read");
                 return;

@@ -2,7 +2,7 @@
 // pixel ratio, instead of being decoded from a JPEG drawn at build time for 100 % only. Baseline:
 // decoding that JPEG (the same picture, quality 92, as the build used to embed it), which the
 // window did at the same moment. Each drawing is a fresh one (no kept copy).
-#include "launcher/WindowPictures.h"
+#include "launcher/look/WindowPictures.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -12,7 +12,7 @@
 // "qt_ratio": QPushButton rendered at the same ratio, against its own render at 1.
 
 #include "controls/button/uxButtons_H.h"
-#include "launcher/LauncherLook.h"
+#include "launcher/look/LauncherLook.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "StartupProbe.h"
 
-#include "launcher/Sites.h"
+#include "launcher/startup/Sites.h"
 
 #include <memory>
 

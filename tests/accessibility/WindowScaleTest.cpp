@@ -4,9 +4,9 @@
 
 #include "dialogs/Form2.h"
 #include "dialogs/Form3.h"
-#include "launcher/Form1.h"
-#include "launcher/LauncherState.h"
-#include "launcher/WindowPictures.h"
+#include "launcher/forms/Form1.h"
+#include "launcher/context/LauncherContext.h"
+#include "launcher/look/WindowPictures.h"
 #include "controls/button/uxButtons_H.h"
 #include "platform/Messages.h"
 #include "support/TempFolder.h"
@@ -65,8 +65,9 @@ TEST(WindowScale, PicturesAreDrawnAtTheDevicePixelRatio)
         WindowPicture picture;
         QRect text;  // where the picture's text lies and no control does, at 100 %
     };
+    launcher::LauncherContext context;
     const Row rows[] = {
-        {"main window", [] { return std::make_unique<Form1>(); }, WindowPicture::Welcome, QRect(16, 104, 377, 150)},
+        {"main window", [&] { return std::make_unique<Form1>(context); }, WindowPicture::Welcome, QRect(16, 104, 377, 150)},
         {"acceptance dialog", [&] { return std::make_unique<Form2>(&acceptance); }, WindowPicture::Clause,
          QRect(16, 14, 281, 280)},
     };
@@ -116,7 +117,8 @@ TEST(WindowScale, PicturesAreDrawnAtTheDevicePixelRatio)
 TEST(WindowScale, ButtonsAreDrawnAtTheDevicePixelRatio)
 {
     const qreal ratio = qApp->devicePixelRatio();
-    Form1 window;
+    launcher::LauncherContext context;
+    Form1 window(context);
     const QImage shot = shotOf(window);
     for (uxButtons_H* button : {window.uxButtons_H4, window.uxButtons_H1, window.uxButtons_H3}) {
         SCOPED_TRACE(button->Caption().toStdString());
@@ -162,8 +164,9 @@ TEST(WindowScale, WindowsKeepTheirLayoutAtEveryScale)
     const qreal ratio = qApp->devicePixelRatio();
     testsupport::TempFolder data;
     platform::MessageRecorder messages;
-    launcher::DataFolder = data.path() + QStringLiteral("/Velmarassist");
-    Form3* tools = Form3::ShowModeless();
+    launcher::LauncherContext context;
+    context.dataFolder = data.path() + QStringLiteral("/Velmarassist");
+    Form3* tools = Form3::ShowModeless(context);
     const QImage shot = shotOf(*tools);
     EXPECT_EQ(tools->size(), QSize(409, 314));
     EXPECT_EQ(shot.size(), QSize(int(std::ceil(409 * ratio)), int(std::ceil(314 * ratio))));

@@ -1,8 +1,9 @@
 // The launcher as the accessibility test drives it: the main window against the support site
 // given as the only argument (both addresses), started as the program starts it.
 
-#include "launcher/Form1.h"
-#include "launcher/Sites.h"
+#include "launcher/context/LauncherContext.h"
+#include "launcher/forms/Form1.h"
+#include "launcher/startup/Sites.h"
 
 #include <QApplication>
 
@@ -13,7 +14,8 @@ int main(int argc, char** argv)
     if (argc != 2)
         return 2;
     const launcher::SitesOverride sites(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[1]));
-    Form1 form;
+    launcher::LauncherContext context;
+    Form1 form(context);
     form.Form_Load();
     form.show();
     // A window manager activates a new window; the virtual display of the test has none.

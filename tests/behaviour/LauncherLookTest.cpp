@@ -2,7 +2,7 @@
 
 #include "tests/button/ButtonProbe.h"
 
-#include "launcher/LauncherLook.h"
+#include "launcher/look/LauncherLook.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The three window designs: every button setting, window settings, visibility, tab order and
 // stacking, applied to windows made of the design's named controls.
 #include "controls/button/uxButtons_H.h"
-#include "launcher/DeferredIcon.h"
-#include "launcher/ShapeWidget.h"
-#include "launcher/BackgroundPicture.h"
-#include "launcher/WindowDesign.h"
+#include "launcher/look/DeferredIcon.h"
+#include "launcher/look/ShapeWidget.h"
+#include "launcher/look/BackgroundPicture.h"
+#include "launcher/look/WindowDesign.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -2,9 +2,9 @@
 #include "controls/button/uxButtons_H.h"
 #include "dialogs/Form2.h"
 #include "dialogs/Form3.h"
-#include "launcher/ClickLabel.h"
-#include "launcher/Form1.h"
-#include "launcher/LauncherState.h"
+#include "launcher/look/ClickLabel.h"
+#include "launcher/forms/Form1.h"
+#include "launcher/context/LauncherContext.h"
 #include "platform/Messages.h"
 #include "support/TempFolder.h"
 
@@ -22,7 +22,8 @@
 
 TEST(Windows, MainWindowOpensAsDesigned)
 {
-    Form1 form;
+    launcher::LauncherContext context;
+    Form1 form(context);
     EXPECT_EQ(form.size(), QSize(409, 402));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_EQ(form.windowTitle(), "  Assistenza Remota Velmar 4.0");
@@ -109,8 +110,9 @@ TEST(Windows, AlternativeDialogShowsOneList)
     // The dialog reads its data folder when it loads: an empty one of its own.
     testsupport::TempFolder data;
     platform::MessageRecorder messages;
-    launcher::DataFolder = data.path() + QStringLiteral("/Velmarassist");
-    Form3* dialog = Form3::ShowModeless();
+    launcher::LauncherContext context;
+    context.dataFolder = data.path() + QStringLiteral("/Velmarassist");
+    Form3* dialog = Form3::ShowModeless(context);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->size(), QSize(409, 314));
     EXPECT_FALSE(dialog->List1->isHidden());
@@ -125,8 +127,9 @@ TEST(Windows, DialogsBelongToTheMainWindowAndOpenCentredOnIt)
 {
     testsupport::TempFolder data;
     platform::MessageRecorder messages;
-    launcher::DataFolder = data.path() + QStringLiteral("/Velmarassist");
-    Form1 form;
+    launcher::LauncherContext context;
+    context.dataFolder = data.path() + QStringLiteral("/Velmarassist");
+    Form1 form(context);
     form.move(60, 40);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -145,13 +148,13 @@ TEST(Windows, DialogsBelongToTheMainWindowAndOpenCentredOnIt)
         clause.show();
         belongs(&clause, "acceptance");
     }
-    const QPointer<Form3> tools = Form3::ShowModeless(&form);
+    const QPointer<Form3> tools = Form3::ShowModeless(context, &form);
     ASSERT_FALSE(tools.isNull());
     belongs(tools, "alternative tools");
     form.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tools.isNull());
-    EXPECT_EQ(Form3::Instance(), nullptr);
+    EXPECT_EQ(Form3::Instance(context), nullptr);
 }
 
 // A dark desktop theme leaves the windows' own colours alone: the tool list keeps its green text
@@ -167,8 +170,9 @@ TEST(Windows, DarkThemeKeepsTheDesignsColours)
     // The dialog reads its data folder when it loads: an empty one of its own.
     testsupport::TempFolder data;
     platform::MessageRecorder messages;
-    launcher::DataFolder = data.path() + QStringLiteral("/Velmarassist");
-    Form3* dialog = Form3::ShowModeless();
+    launcher::LauncherContext context;
+    context.dataFolder = data.path() + QStringLiteral("/Velmarassist");
+    Form3* dialog = Form3::ShowModeless(context);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->List1->palette().color(QPalette::Text), QColor(0, 131, 63));
     EXPECT_EQ(dialog->List1->palette().color(QPalette::Base), QColor(Qt::white));
@@ -181,14 +185,15 @@ TEST(Windows, DarkThemeKeepsTheDesignsColours)
     Form2 clause(&acceptance);
     EXPECT_EQ(clause.Check1->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(clause.Check1->palette().color(QPalette::Window), QColor(Qt::white));
-    Form1 form;
+    Form1 form(context);
     EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));  // the button face
     QApplication::setPalette(saved);
 }
 
 TEST(Windows, ArrowKeysOnAButtonMoveTheFocusAlongTheTabOrder)
 {
-    Form1 form;
+    launcher::LauncherContext context;
+    Form1 form(context);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.activateWindow();

@@ -4,8 +4,8 @@
 #include "LaunchFixture.h"
 
 #include "controls/button/uxButtons_H.h"
-#include "launcher/Form1.h"
-#include "launcher/ShapeWidget.h"
+#include "launcher/forms/Form1.h"
+#include "launcher/look/ShapeWidget.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -34,7 +34,7 @@ class Form3Test : public LaunchTest {
 protected:
     Form3* open()
     {
-        Form3* dialog = Form3::ShowModeless();
+        Form3* dialog = Form3::ShowModeless(context);
         EXPECT_NE(dialog, nullptr);
         return dialog;
     }
@@ -63,8 +63,8 @@ TEST_F(Form3Test, WithoutConfigurationTheListsAreEmptyEntriesAndTheFolderIsMade)
     Form3* dialog = open();
     EXPECT_EQ(texts(dialog->List1), QStringList(8, QString()));
     EXPECT_EQ(texts(dialog->List2), QStringList(8, QString()));
-    EXPECT_TRUE(QFileInfo(launcher::DataFolder).isDir());
-    EXPECT_TRUE(OwnerOnly(launcher::DataFolder));
+    EXPECT_TRUE(QFileInfo(context.dataFolder).isDir());
+    EXPECT_TRUE(OwnerOnly(context.dataFolder));
 }
 
 TEST_F(Form3Test, DownloadFetchesAndStartsTheSelectedTool)
@@ -73,7 +73,7 @@ TEST_F(Form3Test, DownloadFetchesAndStartsTheSelectedTool)
     writeLocal("cinque.exe", "old copy");
     const std::string body(10000, 'c');
     server.setFile("cinque.exe", body);
-    Form1 mainWindow;
+    Form1 mainWindow(context);
     Form3* dialog = open();
     BusyLog busy({dialog->Label3, dialog->Shape1, dialog->Shape2, dialog->Label4});
     BusyLog mainBusy({mainWindow.Label3, mainWindow.Shape1, mainWindow.Shape2, mainWindow.Label4});
@@ -157,7 +157,7 @@ TEST_F(Form3Test, KeyboardChoosesDownloadsAndCancels)
     QTest::keyClick(list, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull() || !alive->isVisible());
-    EXPECT_EQ(Form3::Instance(), nullptr);
+    EXPECT_EQ(Form3::Instance(context), nullptr);
 }
 
 // The list never marks a row that is not the one "Download" would fetch: its current row is
@@ -257,15 +257,15 @@ TEST_F(Form3Test, BusyTextIsReadableOnTheDialog)
 TEST_F(Form3Test, ShowingAgainBringsTheOpenDialogWithItsSelection)
 {
     writeIni(kSections3And5);
-    Form1 mainWindow;
+    Form1 mainWindow(context);
     mainWindow.Check1->setChecked(true);  // accepted earlier: "Altro" opens the dialog directly
     QTest::mouseClick(mainWindow.uxButtons_H3, Qt::LeftButton);
-    Form3* dialog = Form3::Instance();
+    Form3* dialog = Form3::Instance(context);
     ASSERT_NE(dialog, nullptr);
     select(dialog, 2);
     writeIni("[3]\nnome=Cambiato\n");
     QTest::mouseClick(mainWindow.uxButtons_H3, Qt::LeftButton);
-    Form3* again = Form3::Instance();
+    Form3* again = Form3::Instance(context);
     EXPECT_EQ(again, dialog);
     EXPECT_TRUE(again->isVisible());
     EXPECT_EQ(again->List1->currentRow(), 2);
@@ -274,7 +274,7 @@ TEST_F(Form3Test, ShowingAgainBringsTheOpenDialogWithItsSelection)
 
     dialog->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(Form3::Instance(), nullptr);
+    EXPECT_EQ(Form3::Instance(context), nullptr);
     EXPECT_EQ(open()->List1->item(0)->text(), "Cambiato");  // a new load reads the file again
 }
 
@@ -309,7 +309,7 @@ TEST_F(Form3Test, ClosingDuringTheTransferStopsItAndUnloadsTheDialog)
     pause.stallAfter = 100 * 1024;
     pause.stallFor = std::chrono::milliseconds(500);
     server.setOverride("tre.exe", pause);
-    Form1 mainWindow;
+    Form1 mainWindow(context);
     Form3* dialog = open();
     QPointer<Form3> guard(dialog);
     select(dialog, 0);
@@ -334,7 +334,7 @@ TEST_F(Form3Test, ClosingDuringTheTransferStopsItAndUnloadsTheDialog)
     EXPECT_GE(ticks, 3);
     EXPECT_TRUE(buttonsDisabled);
     EXPECT_TRUE(guard.isNull());
-    EXPECT_EQ(Form3::Instance(), nullptr);
+    EXPECT_EQ(Form3::Instance(context), nullptr);
     EXPECT_FALSE(QFileInfo::exists(local("tre.exe")));
     EXPECT_TRUE(shell.calls.empty());
     EXPECT_TRUE(messages.texts().isEmpty());

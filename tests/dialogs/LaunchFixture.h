@@ -6,7 +6,7 @@
 #include "controls/button/uxButtons_H.h"
 #include "dialogs/Form2.h"
 #include "dialogs/Form3.h"
-#include "launcher/LauncherState.h"
+#include "launcher/context/LauncherContext.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "support/TempFolder.h"
@@ -100,33 +100,33 @@ inline const std::vector<std::string> kBusyShowAndHide = {
     "Shape1 hidden",         "Shape2 hidden",           "Label3 hidden",           "Label4 hidden",
 };
 
-// Points the launcher's state at a site and a data folder ("Velmarassist" inside folder), with
-// no tool chosen yet.
-inline void PointLauncherAt(const testsupport::TestHttpServer& server, const testsupport::TempFolder& folder)
+// Points a launcher context at a site and a data folder ("Velmarassist" inside folder), with
+// no tool chosen yet, as the start-up sequence leaves it.
+inline void PointAt(launcher::LauncherContext& context, const testsupport::TestHttpServer& server,
+                    const testsupport::TempFolder& folder)
 {
-    launcher::IniFileName = QStringLiteral("velmarassist.ini");
-    launcher::BaseUrl = server.baseUrl();
-    launcher::DataFolder = folder.path() + QStringLiteral("/Velmarassist");
-    launcher::ToolSection = 0;
-    launcher::ToolExe.clear();
+    context.iniFileName = QStringLiteral("velmarassist.ini");
+    context.baseUrl = server.baseUrl();
+    context.dataFolder = folder.path() + QStringLiteral("/Velmarassist");
 }
 
 class LaunchTest : public ::testing::Test {
 protected:
-    void SetUp() override { PointLauncherAt(server, temp); }
+    LaunchTest() { PointAt(context, server, temp); }
+
 
     void TearDown() override
     {
-        delete Form3::Instance();
+        delete Form3::Instance(context);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 
-    QString local(const QString& name) const { return launcher::DataFolder + QLatin1Char('/') + name; }
+    QString local(const QString& name) const { return context.dataFolder + QLatin1Char('/') + name; }
 
     void writeLocal(const QString& name, const std::string& bytes)
     {
-        QDir().mkpath(launcher::DataFolder);
+        QDir().mkpath(context.dataFolder);
         ASSERT_TRUE(testsupport::writeFile(local(name), bytes));
     }
 
@@ -136,6 +136,7 @@ protected:
 
     testsupport::TestHttpServer server;
     testsupport::TempFolder temp;
+    launcher::LauncherContext context;
     platform::MessageRecorder messages;
     platform::ShellRecorder shell;
 };

@@ -4,11 +4,11 @@
 #include "LaunchFixture.h"
 
 #include "controls/button/uxButtons_H.h"
-#include "launcher/ClickLabel.h"
-#include "launcher/Form1.h"
-#include "launcher/ShapeWidget.h"
-#include "launcher/ToolLaunch.h"
-#include "launcher/ToolLock.h"
+#include "launcher/look/ClickLabel.h"
+#include "launcher/forms/Form1.h"
+#include "launcher/look/ShapeWidget.h"
+#include "launcher/toollaunch/ToolLaunch.h"
+#include "launcher/toollaunch/ToolLock.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -33,7 +33,7 @@ class LaunchToolTest : public LaunchTest {
 protected:
     void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    Form1 form;
+    Form1 form{context};
 };
 
 // The copies in these tests are Windows programs (they carry the version resource): not programs
@@ -54,8 +54,8 @@ TEST_F(LaunchToolTest, LocalCopyOfTheConfiguredVersionStartsAtOnce)
     ASSERT_EQ(shell.calls.size(), 1u);
     EXPECT_EQ(shell.calls[0].kind, ShellCall::Open);
     EXPECT_EQ(shell.calls[0].target, local("help.exe"));
-    EXPECT_EQ(launcher::ToolSection, 1);
-    EXPECT_EQ(launcher::ToolExe, "help.exe");
+    EXPECT_EQ(context.toolSection, 1);
+    EXPECT_EQ(context.toolExe, "help.exe");
     EXPECT_TRUE(OwnerOnly(local("help.exe"), false));
 }
 
@@ -86,7 +86,7 @@ TEST_F(LaunchToolTest, AnotherVersionIsFetchedWithProgressAndReplacesTheCopy)
     EXPECT_EQ(call.showCommand, platform::SwShow);
     EXPECT_EQ(call.owner, quintptr(form.winId()));
     EXPECT_TRUE(OwnerOnly(local("sos.exe"), false));
-    EXPECT_EQ(launcher::ToolSection, 2);
+    EXPECT_EQ(context.toolSection, 2);
 }
 
 TEST_F(LaunchToolTest, OnlyAWindowsProgramIsAskedForItsVersionResource)
@@ -157,7 +157,7 @@ TEST_F(LaunchToolTest, ToolMissingOnTheServer)
     ModalDriver driver([](QWidget* d) { Leave(d, Answer::Continua); });
     BusyLog busy({form.Label3, form.Shape1, form.Shape2, form.Label4});
     click(form.uxButtons_H4);
-    launcher::BaseUrl.clear();  // no site answered at start-up: nothing to ask
+    context.baseUrl.clear();  // no site answered at start-up: nothing to ask
     click(form.uxButtons_H4);
 
     EXPECT_EQ(messages.texts(), QStringList({"File inesistente sul Server", "Sito Velmar non raggiungibile"}));
@@ -182,7 +182,7 @@ TEST_F(LaunchToolTest, OnlyPlainFileNamesAreRequestedWrittenOrStarted)
     EXPECT_TRUE(requests().empty());
     EXPECT_TRUE(shell.calls.empty());
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"Velmarassist"});
-    EXPECT_EQ(QDir(launcher::DataFolder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+    EXPECT_EQ(QDir(context.dataFolder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               QStringList{"velmarassist.ini"});
 }
 
@@ -223,7 +223,7 @@ TEST_F(LaunchToolTest, ConfiguredDigestGuardsBothCopies)
         EXPECT_EQ(shell.calls.size(), c.starts ? 1u : 0u) << c.name;
         EXPECT_EQ(messages.texts().contains("Il file scaricato non è integro: avvio annullato"), !c.starts) << c.name;
         EXPECT_EQ(testsupport::readFile(local("help.exe")), c.localAfter) << c.name;
-        EXPECT_EQ(QDir(launcher::DataFolder).entryList(QDir::Files | QDir::Hidden).size(),
+        EXPECT_EQ(QDir(context.dataFolder).entryList(QDir::Files | QDir::Hidden).size(),
                   c.localAfter.empty() ? 1 : 2)
             << c.name << ": only the configuration and the tool remain";
     }
@@ -261,7 +261,7 @@ TEST_F(LaunchToolTest, ButtonsAreDisabledWhileATransferRuns)
     EXPECT_EQ(server.count("HEAD", "help.exe"), 1u);
     ASSERT_EQ(shell.calls.size(), 1u);
     EXPECT_EQ(shell.calls[0].target, local("help.exe"));
-    EXPECT_EQ(Form3::Instance(), nullptr);
+    EXPECT_EQ(Form3::Instance(context), nullptr);
     EXPECT_TRUE(form.uxButtons_H4->Enabled() && form.uxButtons_H1->Enabled() && form.uxButtons_H3->Enabled());
 }
 
@@ -289,8 +289,8 @@ TEST_F(LaunchToolTest, ToolLaunchedElsewhereMakesTheClickDoNothing)
     writeIni(kIni + "[3]\nnome=Altro strumento\neseguibile=sos.exe\n");
     server.setFile("sos.exe", ProgramWithVersion(2, 0, 0, 0));
     ModalDriver driver([](QWidget* d) { Leave(d, Answer::Continua); });
-    const auto download = [] {
-        Form3* dialog = Form3::ShowModeless();
+    const auto download = [this] {
+        Form3* dialog = Form3::ShowModeless(context);
         dialog->List1->setCurrentRow(0);
         QTest::mouseClick(dialog->uxButtons_H4, Qt::LeftButton);
     };
@@ -318,23 +318,23 @@ TEST_F(LaunchToolTest, AltroAsksForTheClauseOnlyWhileNoAcceptanceHolds)
         ModalDriver driver([](QWidget* d) { Leave(d, Answer::Annulla); });
         click(form.uxButtons_H3);
         EXPECT_EQ(driver.seen(), 1);
-        EXPECT_EQ(Form3::Instance(), nullptr);
+        EXPECT_EQ(Form3::Instance(context), nullptr);
     }
     {
         ModalDriver driver([](QWidget* d) { Leave(d, Answer::Continua); });
         click(form.uxButtons_H3);
         EXPECT_EQ(driver.seen(), 1);
-        ASSERT_NE(Form3::Instance(), nullptr);
-        EXPECT_TRUE(Form3::Instance()->isVisible());
+        ASSERT_NE(Form3::Instance(context), nullptr);
+        EXPECT_TRUE(Form3::Instance(context)->isVisible());
     }
-    Form3* open = Form3::Instance();
+    Form3* open = Form3::Instance(context);
     open->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     {
         ModalDriver driver([](QWidget* d) { Leave(d, Answer::Continua); });
         click(form.uxButtons_H3);  // the acceptance holds: straight to the dialog
         EXPECT_EQ(driver.seen(), 0);
-        EXPECT_NE(Form3::Instance(), nullptr);
+        EXPECT_NE(Form3::Instance(context), nullptr);
     }
     {
         // An "Annulla" in a later acceptance dialog withdraws it, and "Altro" asks again.

@@ -4,9 +4,9 @@
 
 #include "LaunchFixture.h"
 
-#include "launcher/Form1.h"
-#include "launcher/ShapeWidget.h"
-#include "launcher/Sites.h"
+#include "launcher/forms/Form1.h"
+#include "launcher/look/ShapeWidget.h"
+#include "launcher/startup/Sites.h"
 #include "platform/Environment.h"
 
 #include <QCheckBox>
@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        delete Form3::Instance();
+        delete Form3::Instance(context);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QString local(const QString& name) const { return temp.path() + "/Velmarassist/" + name; }
@@ -41,11 +41,12 @@ protected:
     launcher::SitesOverride sites{server.baseUrl(), testsupport::TestHttpServer::deadBaseUrl()};
     platform::EnvironmentOverride env;
     platform::MessageRecorder messages;
+    launcher::LauncherContext context;
 };
 
 TEST_F(SampleSiteTest, HelpSosAndAnAlternativeToolStart)
 {
-    Form1 form;
+    Form1 form(context);
     form.Form_Load();
     ASSERT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
     ModalDriver driver([](QWidget* d) { Leave(d, Answer::Continua); });
@@ -65,7 +66,7 @@ TEST_F(SampleSiteTest, HelpSosAndAnAlternativeToolStart)
 
         form.Check1->setChecked(false);
         QTest::mouseClick(form.uxButtons_H3, Qt::LeftButton);  // "Altro"
-        Form3* alternatives = Form3::Instance();
+        Form3* alternatives = Form3::Instance(context);
         ASSERT_NE(alternatives, nullptr);
         EXPECT_EQ(alternatives->List1->item(0)->text(), "Assistenza via chat");
         EXPECT_EQ(alternatives->List1->item(3)->text(), "Diagnostica disco");
@@ -93,7 +94,7 @@ TEST_F(SampleSiteTest, HelpSosAndAnAlternativeToolStart)
 // tool with the main window's busy display and progress, and starts the fresh copy.
 TEST_F(SampleSiteTest, HelpGoesThroughAcceptanceDownloadWithProgressAndStart)
 {
-    Form1 form;
+    Form1 form(context);
     form.Form_Load();
     ASSERT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(form.uxButtons_H4->Caption(), "Help Desk");

@@ -6,12 +6,12 @@
 #include "LaunchFixture.h"
 
 #include "authenticity/Signer.h"
-#include "launcher/Form1.h"
-#include "launcher/Sites.h"
-#include "launcher/ToolFile.h"
-#include "launcher/ToolLaunch.h"
+#include "launcher/forms/Form1.h"
+#include "launcher/startup/Sites.h"
+#include "launcher/toollaunch/ToolDownload.h"
+#include "launcher/toollaunch/ToolLaunch.h"
 #include "platform/Environment.h"
-#include "launcher/Configuration.h"
+#include "launcher/config/Configuration.h"
 #include "services/trust/Authenticity.h"
 #include "services/trust/TrustState.h"
 
@@ -72,7 +72,7 @@ protected:
 
     void startUp()
     {
-        form = std::make_unique<Form1>();
+        form = std::make_unique<Form1>(context);
         form->Form_Load();
     }
 
@@ -243,7 +243,7 @@ TEST_F(SignedSiteTest, AlternativeToolsComeOnlyFromAVerifiedCopy)
     server.setFile("chat.sh", kTool.toStdString());
     writeIni(ini.toStdString());   // no signature beside it: never read
 
-    Form3* dialog = Form3::ShowModeless();
+    Form3* dialog = Form3::ShowModeless(context);
     ASSERT_EQ(dialog->List1->count(), 8);
     EXPECT_EQ(dialog->List1->item(0)->text(), "");
     EXPECT_EQ(dialog->List1->item(1)->text(), "");
@@ -251,7 +251,7 @@ TEST_F(SignedSiteTest, AlternativeToolsComeOnlyFromAVerifiedCopy)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     writeLocal("velmarassist.ini.sig", signer.signatureFile(ini).toStdString());
-    dialog = Form3::ShowModeless();
+    dialog = Form3::ShowModeless(context);
     EXPECT_EQ(dialog->List1->item(0)->text(), "Chat");
     EXPECT_EQ(dialog->List1->item(1)->text(), "Rete");
 

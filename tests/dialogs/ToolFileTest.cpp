@@ -1,6 +1,6 @@
 // Which tool names the launcher accepts, the digest check, and owner-only permissions.
 
-#include "launcher/ToolFile.h"
+#include "launcher/toollaunch/ToolDownload.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The windows' background pictures are drawn by the program: the main window's shows the
 // build's support telephone number, and each picture's text is the one a screen reader hears.
 
-#include "launcher/WindowPictures.h"
+#include "launcher/look/WindowPictures.h"
 #include "velmar_config.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 // The two probes and the site addresses.
 
-#include "launcher/LauncherState.h"
-#include "launcher/Sites.h"
+#include "launcher/context/Probes.h"
+#include "launcher/startup/Sites.h"
 #include "services/transfer/Download.h"
 #include "support/TempFolder.h"
 #include "support/TestCertificates.h"

@@ -1,8 +1,8 @@
-// Our configuration reader against the platform's (GetPrivateProfileStringW, which ReadIni
+// Our configuration parser against the platform's (GetPrivateProfileStringW, which services::ReadIni
 // calls on Windows): the same files, the same names asked for, the same answers, except the
 // differences we keep on purpose, each listed with its reason.
 
-#include "launcher/LauncherState.h"
+#include "services/ini/ReadIni.h"
 #include "services/ini/IniIndex.h"
 #include "support/TempFolder.h"
 
@@ -183,7 +183,7 @@ TEST(ReadIniAgreement, OurReaderAndThePlatformsGiveTheSameValues)
         const QString section = QString::fromStdU16String(c.section);
         const QString key = QString::fromStdU16String(c.key);
         const QString ours = services::ReadIniText(QByteArrayView(c.bytes.data(), qsizetype(c.bytes.size())), section, key);
-        const QString platform = launcher::ReadIni(path, section, key);
+        const QString platform = services::ReadIni(path, section, key);
         if (c.kept)
             EXPECT_NE(ours, platform) << "listed as a kept difference, yet both read " << ours.toStdString() << ": "
                                       << c.kept;
@@ -195,16 +195,16 @@ TEST(ReadIniAgreement, OurReaderAndThePlatformsGiveTheSameValues)
 TEST(ReadIniAgreement, MissingFilesAndRelativePaths)
 {
     TempFolder folder;
-    EXPECT_EQ(launcher::ReadIni(folder.file("missing/velmarassist.ini"), "1", "nome"), "");
-    EXPECT_EQ(launcher::ReadIni(folder.path(), "1", "nome"), "");   // a folder
-    EXPECT_EQ(launcher::ReadIni("", "1", "nome"), "");
+    EXPECT_EQ(services::ReadIni(folder.file("missing/velmarassist.ini"), "1", "nome"), "");
+    EXPECT_EQ(services::ReadIni(folder.path(), "1", "nome"), "");   // a folder
+    EXPECT_EQ(services::ReadIni("", "1", "nome"), "");
 
     // A bare file name is the file in the current folder, as everywhere else (the platform
     // alone would look for it in the Windows folder).
     ASSERT_TRUE(writeFile(folder.file("relative.ini"), "[1]\nnome=qui\n"));
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
-    EXPECT_EQ(launcher::ReadIni("relative.ini", "1", "nome"), "qui");
+    EXPECT_EQ(services::ReadIni("relative.ini", "1", "nome"), "qui");
     QDir::setCurrent(before);
 }
 

@@ -3,7 +3,7 @@
 
 #include "services/ini/IniIndex.h"
 #include "services/ini/IniText.h"
-#include "launcher/LauncherState.h"
+#include "services/ini/ReadIni.h"
 #include "support/FileFacts.h"
 #include "support/TempFolder.h"
 
@@ -48,7 +48,7 @@ struct Row {
     std::u16string expected;
 };
 
-// The value our reader finds in a file of these bytes. On Windows the launcher's ReadIni is the
+// The value our reader finds in a file of these bytes. On Windows services::ReadIni is the
 // platform's own reader (compared with ours in the platform-agreement test), so the rules are
 // checked on our reader of the same bytes there.
 QString readOne(const std::string& bytes, const std::u16string& section, const std::u16string& key)
@@ -63,7 +63,7 @@ QString readOne(const std::string& bytes, const std::u16string& section, const s
         ADD_FAILURE() << "cannot write " << path.toStdString();
         return {};
     }
-    return launcher::ReadIni(path, QString::fromStdU16String(section), QString::fromStdU16String(key));
+    return services::ReadIni(path, QString::fromStdU16String(section), QString::fromStdU16String(key));
 #endif
 }
 
@@ -128,7 +128,7 @@ TempFolder* ReadIniTest::folder = nullptr;
 TEST_P(ReadIniTest, Value)
 {
     const IniCase& c = GetParam();
-    EXPECT_EQ(launcher::ReadIni(folder->file("velmarassist.ini"), c.section, c.key), QString::fromUtf8(c.expected))
+    EXPECT_EQ(services::ReadIni(folder->file("velmarassist.ini"), c.section, c.key), QString::fromUtf8(c.expected))
         << "[" << c.section << "] " << c.key;
 }
 
@@ -162,7 +162,7 @@ TEST(ReadIni, LongValueIsCutTo254Characters)
     TempFolder folder;
     const std::string value(300, 'v');
     ASSERT_TRUE(writeFile(folder.file("a.ini"), "[1]\nnome=" + value + "\n"));
-    EXPECT_EQ(launcher::ReadIni(folder.file("a.ini"), "1", "nome"), QString(254, QLatin1Char('v')));
+    EXPECT_EQ(services::ReadIni(folder.file("a.ini"), "1", "nome"), QString(254, QLatin1Char('v')));
 }
 
 TEST(ReadIni, CutNeverSplitsASurrogatePair)
@@ -183,15 +183,15 @@ TEST(ReadIni, CutNeverSplitsASurrogatePair)
 TEST(ReadIni, MissingFileAndFolderReadEmpty)
 {
     TempFolder folder;
-    EXPECT_EQ(launcher::ReadIni(folder.file("velmarassist.ini"), "1", "nome"), "");
-    EXPECT_EQ(launcher::ReadIni(folder.path(), "1", "nome"), "");  // a folder, not a file
+    EXPECT_EQ(services::ReadIni(folder.file("velmarassist.ini"), "1", "nome"), "");
+    EXPECT_EQ(services::ReadIni(folder.path(), "1", "nome"), "");  // a folder, not a file
 }
 
 TEST(ReadIni, APipeReadsEmptyWithoutWaitingForAWriter)
 {
     TempFolder folder;
     ASSERT_TRUE(testsupport::makeNamedPipe(folder.file("velmarassist.ini")));
-    EXPECT_EQ(launcher::ReadIni(folder.file("velmarassist.ini"), "1", "nome"), "");
+    EXPECT_EQ(services::ReadIni(folder.file("velmarassist.ini"), "1", "nome"), "");
 }
 
 // ---- encodings ------------------------------------------------------------------------
@@ -201,8 +201,8 @@ TEST(ReadIni, SingleByteAndUtf8TextBothRead)
     TempFolder folder;
     ASSERT_TRUE(writeFile(folder.file("latin1.ini"), "[1]\nnome=Qualit\xe0\n"));
     ASSERT_TRUE(writeFile(folder.file("utf8.ini"), "\xEF\xBB\xBF[1]\nnome=Qualit\xC3\xA0\n"));
-    EXPECT_EQ(launcher::ReadIni(folder.file("latin1.ini"), "1", "nome"), QString::fromUtf8("Qualità"));
-    EXPECT_EQ(launcher::ReadIni(folder.file("utf8.ini"), "1", "nome"), QString::fromUtf8("Qualità"));
+    EXPECT_EQ(services::ReadIni(folder.file("latin1.ini"), "1", "nome"), QString::fromUtf8("Qualità"));
+    EXPECT_EQ(services::ReadIni(folder.file("utf8.ini"), "1", "nome"), QString::fromUtf8("Qualità"));
 }
 
 TEST(ReadIni, FilesWithAUtf16MarkAreReadAsUtf16)
@@ -381,7 +381,7 @@ TEST(ReadIni, AFileIsReadAgainWhenItsSizeOrTimeChanges)
     TempFolder folder;
     const QString path = folder.file("velmarassist.ini");
     const fs::path native(QFile::encodeName(path).toStdString());
-    auto read = [&] { return launcher::ReadIni(path, "1", "nome"); };
+    auto read = [&] { return services::ReadIni(path, "1", "nome"); };
 
     // Rewritten at once with the same size: on a file system with coarse time stamps the
     // stamp stays the same, as it is made to here.

@@ -3,10 +3,10 @@
 // web-site label opens a site with its own scheme.
 
 #include "controls/button/uxButtons_H.h"
-#include "launcher/ClickLabel.h"
-#include "launcher/Form1.h"
-#include "launcher/LauncherState.h"
-#include "launcher/Sites.h"
+#include "launcher/look/ClickLabel.h"
+#include "launcher/forms/Form1.h"
+#include "launcher/context/LauncherContext.h"
+#include "launcher/startup/Sites.h"
 #include "platform/Environment.h"
 #include "platform/Messages.h"
 #include "support/TempFolder.h"
@@ -40,7 +40,7 @@ protected:
     void load(const QString& primary, const QString& fallback)
     {
         sites.emplace(primary, fallback);
-        form = std::make_unique<Form1>();
+        form = std::make_unique<Form1>(context);
         form->Form_Load();
     }
 
@@ -48,6 +48,7 @@ protected:
     platform::EnvironmentOverride env;
     platform::MessageRecorder messages;
     std::optional<launcher::SitesOverride> sites;
+    launcher::LauncherContext context;
     std::unique_ptr<Form1> form;
 };
 
@@ -72,7 +73,7 @@ TEST_P(HttpsPrimaryTest, AFailedHandshakeIsAFailedProbeAndTheFallbackIsUsed)
     load(primaryUrl, fallback.baseUrl());
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
-    EXPECT_EQ(launcher::BaseUrl, fallback.baseUrl());
+    EXPECT_EQ(context.baseUrl, fallback.baseUrl());
     EXPECT_EQ(form->Label2->text(), fallback.host());
     EXPECT_EQ(form->uxButtons_H4->Caption(), "Aiuto");
     // The primary was never asked anything, over https or over http.

@@ -2,7 +2,8 @@
 // a later start brings the running one's window to the front and ends, and a socket that a
 // crashed launcher left is taken over. Also the two options that answer without a window.
 
-#include "launcher/Form1.h"
+#include "launcher/context/LauncherContext.h"
+#include "launcher/forms/Form1.h"
 #include "platform/SingleInstance.h"
 #include "support/FileFacts.h"
 #include "support/TempFolder.h"
@@ -155,7 +156,8 @@ TEST_F(SingleInstanceTest, LaterStartRaisesTheRunningWindowAndStaleSocketsAreTak
 
         platform::SingleInstance running(serverName());
         ASSERT_TRUE(running.becomePrimary()) << int(left);
-        Form1 form;
+        launcher::LauncherContext context;
+        Form1 form(context);
         QObject::connect(&running, &platform::SingleInstance::activationRequested, &form, &Form1::BringToFront);
         form.showMinimized();
         QSignalSpy asked(&running, &platform::SingleInstance::activationRequested);

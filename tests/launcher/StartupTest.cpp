@@ -5,11 +5,11 @@
 #include "controls/button/uxButtons_H.h"
 #include "dialogs/Form2.h"
 #include "dialogs/ModalDriver.h"
-#include "launcher/ClickLabel.h"
-#include "launcher/Form1.h"
-#include "launcher/LauncherState.h"
-#include "launcher/ShapeWidget.h"
-#include "launcher/Sites.h"
+#include "launcher/look/ClickLabel.h"
+#include "launcher/forms/Form1.h"
+#include "launcher/context/LauncherContext.h"
+#include "launcher/look/ShapeWidget.h"
+#include "launcher/startup/Sites.h"
 #include "platform/Environment.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
@@ -69,8 +69,8 @@ protected:
         env.product = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
         env.variables["LOCALAPPDATA"] = local.path();
         env.variables["Appdata"] = roaming.path();
-        launcher::BaseUrl = QStringLiteral("stale");
-        launcher::DataFolder = QStringLiteral("stale");
+        context.baseUrl = QStringLiteral("stale");
+        context.dataFolder = QStringLiteral("stale");
         // The log's folder is set by the sequence: until then the lines wait, rather than go to
         // the folder of an earlier test run in the same process.
         platform::setSupportLogFolder(QString());
@@ -80,7 +80,7 @@ protected:
     void load(const QString& primary, const QString& fallback)
     {
         sites.emplace(primary, fallback);
-        form = std::make_unique<Form1>();
+        form = std::make_unique<Form1>(context);
         form->Form_Load();
     }
 
@@ -98,6 +98,7 @@ protected:
     platform::EnvironmentOverride env;
     platform::MessageRecorder messages;
     std::optional<launcher::SitesOverride> sites;
+    launcher::LauncherContext context;
     std::unique_ptr<Form1> form;
 };
 
@@ -108,9 +109,9 @@ TEST_F(StartupTest, PrimarySiteUp)
     load(primary.baseUrl(), fallback.baseUrl());
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
-    EXPECT_EQ(launcher::IniFileName, "velmarassist.ini");
-    EXPECT_EQ(launcher::BaseUrl, primary.baseUrl());
-    EXPECT_EQ(launcher::DataFolder, dataFolder());
+    EXPECT_EQ(context.iniFileName, "velmarassist.ini");
+    EXPECT_EQ(context.baseUrl, primary.baseUrl());
+    EXPECT_EQ(context.dataFolder, dataFolder());
     EXPECT_TRUE(QFileInfo(dataFolder()).isDir());
     EXPECT_EQ(readFile(dataFolder() + "/velmarassist.ini"), ini("versione=4.0.0"));
     EXPECT_EQ(captions(), (QStringList{"Aiuto", "Soccorso", "Altro"}));
@@ -139,7 +140,7 @@ TEST_F(StartupTest, PrimaryDownFallbackUp)
 
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(form->Label2->text(), fallback.host());
-    EXPECT_EQ(launcher::BaseUrl, fallback.baseUrl());
+    EXPECT_EQ(context.baseUrl, fallback.baseUrl());
     EXPECT_EQ(captions(), (QStringList{"Aiuto", "Soccorso", "Altro"}));
     EXPECT_EQ(fallback.requestLines(),
               (std::vector<std::string>{"HEAD /assistenza/velmarassist.ini", "HEAD /assistenza/velmarassist.ini",
@@ -153,7 +154,7 @@ TEST_F(StartupTest, PrimaryWithoutConfigurationUsesFallback)
     load(primary.baseUrl(), fallback.baseUrl());
 
     EXPECT_EQ(primary.requestLines(), std::vector<std::string>{"HEAD /assistenza/velmarassist.ini"});
-    EXPECT_EQ(launcher::BaseUrl, fallback.baseUrl());
+    EXPECT_EQ(context.baseUrl, fallback.baseUrl());
     // One connection to each site: the primary's answers its probe, the fallback's carries
     // the fallback's four requests.
     EXPECT_EQ(primary.acceptedConnections(), 1u);
@@ -171,7 +172,7 @@ TEST_F(StartupTest, BothSitesDownShowTwoMessagesInOrder)
         EXPECT_EQ(m.caption, "assistvelmar");
         EXPECT_EQ(m.icon, platform::MessageIcon::None);
     }
-    EXPECT_EQ(launcher::BaseUrl, "");
+    EXPECT_EQ(context.baseUrl, "");
     EXPECT_EQ(form->Label2->text(), launcher::hostOf(launcher::sites().fallbackBaseUrl));
     EXPECT_TRUE(QFileInfo(dataFolder()).isDir());  // the folder is still made
     EXPECT_EQ(captions(), (QStringList{"HELP", "SOS", "Altro"}));
@@ -231,16 +232,24 @@ TEST_F(StartupTest, NoSectionTwoLeavesSosEmpty)
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
-TEST_F(StartupTest, ProductNameWithCapitalXpUsesAppdata)
+// Windows XP has no local application-data folder: there the data folder lies under "Appdata".
+// The rule is Windows's; on Linux the product name plays no part.
+TEST_F(StartupTest, ProductNameWithCapitalXpUsesAppdataOnWindowsOnly)
 {
     primary.setFile("velmarassist.ini", ini("versione=4.0.0"));
     env.product = QStringLiteral("Microsoft Windows XP");
 
     load(primary.baseUrl(), fallback.baseUrl());
 
-    EXPECT_EQ(launcher::DataFolder, roaming.path() + "/Velmarassist");
+#ifdef _WIN32
+    EXPECT_EQ(context.dataFolder, roaming.path() + "/Velmarassist");
     EXPECT_TRUE(QFileInfo(roaming.path() + "/Velmarassist/velmarassist.ini").isFile());
     EXPECT_FALSE(QFileInfo::exists(dataFolder()));
+#else
+    EXPECT_EQ(context.dataFolder, dataFolder());
+    EXPECT_TRUE(QFileInfo(dataFolder() + "/velmarassist.ini").isFile());
+    EXPECT_FALSE(QFileInfo::exists(roaming.path() + "/Velmarassist"));
+#endif
 }
 
 TEST_F(StartupTest, ProductNameWithLowerCaseXpUsesLocalAppData)
@@ -250,7 +259,7 @@ TEST_F(StartupTest, ProductNameWithLowerCaseXpUsesLocalAppData)
 
     load(primary.baseUrl(), fallback.baseUrl());
 
-    EXPECT_EQ(launcher::DataFolder, dataFolder());
+    EXPECT_EQ(context.dataFolder, dataFolder());
 }
 
 TEST_F(StartupTest, UnsetFolderVariableEndsTheSequence)
@@ -261,8 +270,8 @@ TEST_F(StartupTest, UnsetFolderVariableEndsTheSequence)
     load(primary.baseUrl(), fallback.baseUrl());
 
     EXPECT_EQ(messages.texts(), QStringList{kNoFolder});
-    EXPECT_EQ(launcher::DataFolder, "/Velmarassist");
-    EXPECT_EQ(launcher::BaseUrl, primary.baseUrl());  // chosen before the early exit
+    EXPECT_EQ(context.dataFolder, "/Velmarassist");
+    EXPECT_EQ(context.baseUrl, primary.baseUrl());  // chosen before the early exit
     EXPECT_EQ(captions(), (QStringList{"HELP", "SOS", "Altro"}));
     EXPECT_EQ(primary.requestLines(), std::vector<std::string>{"HEAD /assistenza/velmarassist.ini"});
 }
@@ -464,7 +473,7 @@ TEST_F(StartupTest, WindowShowsThatTheSequenceRuns)
     for (const Case& c : cases) {
         fallback.setFile("velmarassist.ini", ini("versione=4.0"));
         sites.emplace(primary.baseUrl(), c.sitesUp ? fallback.baseUrl() : TestHttpServer::deadBaseUrl());
-        form = std::make_unique<Form1>();
+        form = std::make_unique<Form1>(context);
         StateAtMessage state;
         state.form = form.get();
         platform::setMessages(&state);
@@ -513,7 +522,7 @@ TEST_F(StartupTest, SitesAreAskedAtOnce)
     clock.start();
     load(dropping.baseUrl(), fallback.baseUrl());
     fallback.setRequestObserver(nullptr);
-    EXPECT_EQ(launcher::BaseUrl, fallback.baseUrl());
+    EXPECT_EQ(context.baseUrl, fallback.baseUrl());
     EXPECT_EQ(form->Label2->text(), fallback.host());
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_GE(fallbackAskedAt.load(), 0);
@@ -524,7 +533,7 @@ TEST_F(StartupTest, SitesAreAskedAtOnce)
     // The fallback drops packets: the primary's answer ends the choice at once.
     clock.restart();
     load(primary.baseUrl(), dropping.baseUrl());
-    EXPECT_EQ(launcher::BaseUrl, primary.baseUrl());
+    EXPECT_EQ(context.baseUrl, primary.baseUrl());
     EXPECT_LT(clock.elapsed(), 2500);
     EXPECT_TRUE(messages.texts().isEmpty());
 }
@@ -588,7 +597,7 @@ TEST_F(StartupTest, SupportLogStaysBounded)
 
 TEST_F(StartupTest, DesignOfTheMainWindow)
 {
-    form = std::make_unique<Form1>();
+    form = std::make_unique<Form1>(context);
     EXPECT_EQ(form->size(), QSize(409, 402));
     EXPECT_EQ(form->uxButtons_H4->geometry(), QRect(16, 288, 89, 41));
     EXPECT_EQ(form->uxButtons_H1->geometry(), QRect(160, 288, 89, 41));
@@ -619,7 +628,7 @@ TEST_F(StartupTest, DesignOfTheMainWindow)
 
 TEST_F(StartupTest, ProgressSinkMovesTheBarAndLabel)
 {
-    form = std::make_unique<Form1>();
+    form = std::make_unique<Form1>(context);
     WidgetProgressSink& sink = form->progressSink();
     EXPECT_EQ(sink.barWidthTwips(), 3615);  // the design width until a transfer sets it
 

@@ -3,9 +3,9 @@
 // HELP against the sample site downloads the tool and really starts it.
 
 #include "dialogs/Form2.h"
-#include "launcher/Form1.h"
-#include "launcher/LauncherState.h"
-#include "launcher/Sites.h"
+#include "launcher/forms/Form1.h"
+#include "launcher/context/LauncherContext.h"
+#include "launcher/startup/Sites.h"
 #include "controls/button/uxButtons_H.h"
 #include "platform/Environment.h"
 #include "platform/Messages.h"
@@ -38,7 +38,8 @@ TEST(Wayland, WindowClauseAndDownloadStartTheTool)
     env.product = "Debian GNU/Linux 12 (bookworm)";
     platform::MessageRecorder messages;
 
-    Form1 form;
+    launcher::LauncherContext context;
+    Form1 form(context);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, 10000));
     form.Form_Load();

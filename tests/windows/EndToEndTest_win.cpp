@@ -6,8 +6,8 @@
 
 #include "dialogs/LaunchFixture.h"
 
-#include "launcher/Form1.h"
-#include "launcher/ShapeWidget.h"
+#include "launcher/forms/Form1.h"
+#include "launcher/look/ShapeWidget.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -38,8 +38,8 @@ class WindowsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        launchtest::PointLauncherAt(server, temp);
-        QDir().mkpath(launcher::DataFolder);
+        launchtest::PointAt(context, server, temp);
+        QDir().mkpath(context.dataFolder);
         // The tool's own version, as its resource states it.
         ASSERT_TRUE(testsupport::writeFile(local("velmarassist.ini"),
                                            "[1]\nnome=HELP\neseguibile=marker-tool.exe\nversione=1.2.3.4\n"));
@@ -49,7 +49,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
 
-    QString local(const QString& name) const { return launcher::DataFolder + QLatin1Char('/') + name; }
+    QString local(const QString& name) const { return context.dataFolder + QLatin1Char('/') + name; }
 
     void clickHelp()
     {
@@ -61,8 +61,9 @@ protected:
     const std::string tool = toolBytes();
     testsupport::TestHttpServer server;
     testsupport::TempFolder temp;
+    launcher::LauncherContext context;
     platform::MessageRecorder messages;
-    Form1 form;
+    Form1 form{context};
     int clauseShown = 0;
 };
 

@@ -1,7 +1,7 @@
 // A real Windows tool, built with its version resource by windres, fetched from a loopback site
 // into the data folder, read by the version reader and started through the shell's "open".
 
-#include "launcher/ToolLaunch.h"
+#include "launcher/toollaunch/ToolLaunch.h"
 #include "platform/Messages.h"
 #include "platform/OpenedFile.h"
 #include "platform/Shell.h"

@@ -14,7 +14,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 
-#include "launcher/WindowPictures.h"
+#include "launcher/look/WindowPictures.h"
 #include <QtEndian>
 
 #include <cstdio>

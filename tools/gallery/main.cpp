@@ -2,7 +2,7 @@
 //   button_gallery [output.png]      (default docs/gallery.png)
 // Rows are styles, columns states; the faces are the control's own off-screen renderings.
 
-#include "launcher/LauncherLook.h"
+#include "launcher/look/LauncherLook.h"
 #include "tests/button/ButtonProbe.h"
 
 #include <QApplication>

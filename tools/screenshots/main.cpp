@@ -5,8 +5,8 @@
 // Usage: window_screenshots <output folder> [suffix]
 #include "dialogs/Form2.h"
 #include "dialogs/Form3.h"
-#include "launcher/Form1.h"
-#include "launcher/LauncherState.h"
+#include "launcher/forms/Form1.h"
+#include "launcher/context/LauncherContext.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,10 +44,11 @@ int main(int argc, char** argv)
     QDir().mkpath(dir.path());
     // The alternative dialog reads its (here empty) data folder when it loads.
     const QTemporaryDir data;
-    launcher::DataFolder = data.path() + QStringLiteral("/Velmarassist");
+    launcher::LauncherContext context;
+    context.dataFolder = data.path() + QStringLiteral("/Velmarassist");
     bool ok = true;
     {
-        Form1 main;
+        Form1 main(context);
         ok = save(&main, dir, QStringLiteral("form1%1.png").arg(suffix)) && ok;
         main.hide();
     }
@@ -57,7 +58,7 @@ int main(int argc, char** argv)
         ok = save(&dialog, dir, QStringLiteral("form2%1.png").arg(suffix)) && ok;
         dialog.hide();
     }
-    if (Form3* list = Form3::ShowModeless()) {
+    if (Form3* list = Form3::ShowModeless(context)) {
         ok = save(list, dir, QStringLiteral("form3%1.png").arg(suffix)) && ok;
         list->close();
     }
