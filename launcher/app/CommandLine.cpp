@@ -1,10 +1,9 @@
 #include "launcher/app/CommandLine.h"
 
+#include "platform/http/Http.h"
 #include "velmar_config.h"
 
 #include <QtGlobal>
-
-#include <curl/curl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -23,9 +22,9 @@ std::string VersionText()
     text += "sito di riserva:      " + std::string(velmar::config::kFallbackBaseUrl) + "\n";
     text += "telefono assistenza:  " + std::string(velmar::config::kSupportPhone) + "\n";
     text += "configurazione:       " + (key.empty() ? std::string("non firmata") : "firmata, chiave " + key) + "\n";
-    const curl_version_info_data* curl = curl_version_info(CURLVERSION_NOW);
-    text += "compilazione:         " + std::string(velmar::config::kBuildType) + ", Qt " + qVersion() + ", " +
-            (curl != nullptr ? curl->version : std::string("libcurl non disponibile")) + " (libcurl)\n";
+    text += "compilazione:         " + std::string(velmar::config::kBuildType) + ", Qt " + qVersion() + "\n";
+    // The libcurl in use, or why it is refused: a refused library fails every request.
+    text += "libreria HTTP:        " + platform::http::libraryStatus() + "\n";
     return text;
 }
 

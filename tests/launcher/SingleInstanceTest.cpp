@@ -206,6 +206,8 @@ TEST(CommandLineTest, HelpAndVersionAnswerWithoutADisplay)
         const char* holds;
     } const cases[] = {
         {"--version", "VelmarAssistenza4 4.0.0\n", "sito principale:"},
+        // The libcurl in use is named.
+        {"--version", "VelmarAssistenza4 4.0.0\n", "libreria HTTP:        libcurl "},
         {"--help", "Uso: VelmarAssistenza4", "--version"},
         {"-h", "Uso: VelmarAssistenza4", "--help"},
     };
