@@ -7,7 +7,7 @@
 
 #include "launcher/context/LauncherContext.h"
 #include "launcher/forms/Form1.h"
-#include "launcher/startup/Sites.h"
+#include "launcher/context/Sites.h"
 #include "platform/Environment.h"
 #include "platform/Messages.h"
 #include "services/trust/Authenticity.h"
@@ -27,9 +27,9 @@ void startUp(benchmark::State& state, bool withKey)
     env.product = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
     env.variables["LOCALAPPDATA"] = appData.path();
     platform::MessageRecorder messages;
-    launcher::SitesOverride sites(server.baseUrl(), server.baseUrl());
     services::PublicKeyOverride key(withKey ? authbench::signedSite().publicKey : QString());
     launcher::LauncherContext context;
+    context.sites = launcher::SiteAddresses::at(server.baseUrl(), server.baseUrl());
     Form1 form(context);
 
     for (auto _ : state) {

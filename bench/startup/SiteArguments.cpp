@@ -1,17 +1,14 @@
 #include "StartupProbe.h"
 
-#include "launcher/startup/Sites.h"
-
-#include <memory>
+#include "launcher/context/LauncherContext.h"
 
 namespace startupprobe {
 
-void UseSitesFromArguments(int argc, char** argv)
+void UseSitesFromArguments(int argc, char** argv, launcher::LauncherContext& context)
 {
     if (argc < 3)
         return;
-    static std::unique_ptr<launcher::SitesOverride> sites = std::make_unique<launcher::SitesOverride>(
-        QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    context.sites = launcher::SiteAddresses::at(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
 }
 
 }  // namespace startupprobe

@@ -3,11 +3,15 @@
 
 #include <QWidget>
 
+namespace launcher {
+struct LauncherContext;
+}
+
 namespace startupprobe {
 
-// Takes the two site base URLs from the command line (arguments 1 and 2), in place of the
-// built-in ones, for the rest of the run.
-void UseSitesFromArguments(int argc, char** argv);
+// Takes the run's two site base URLs from the command line (arguments 1 and 2), in place of
+// the built-in ones.
+void UseSitesFromArguments(int argc, char** argv, launcher::LauncherContext& context);
 
 // Ends the process as soon as the window is first exposed on screen, after printing its size
 // ("size W H") on standard output.

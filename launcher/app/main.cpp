@@ -27,10 +27,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("assistvelmar"));
     // The installed menu entry's name: Wayland desktops match the windows to it by this name.
     QApplication::setDesktopFileName(QStringLiteral("it.velmar.Assistenza"));
-#ifdef VELMAR_SITES_FROM_ARGUMENTS
-    startupprobe::UseSitesFromArguments(argc, argv);
-#endif
-
     platform::supportLog(QStringLiteral("avvio di VelmarAssistenza4 ") + QString::fromUtf8(velmar::config::kPackageVersion));
     // One launcher at a time: a second start brings the running one to the front and ends.
     platform::SingleInstance instance(platform::SingleInstance::serverName());
@@ -39,6 +35,9 @@ int main(int argc, char** argv)
 
     // What the run learns (site, data folder, tool) lives here, lent to the windows.
     launcher::LauncherContext context;
+#ifdef VELMAR_SITES_FROM_ARGUMENTS
+    startupprobe::UseSitesFromArguments(argc, argv, context);
+#endif
     // The window first, then the start-up sequence over it: its messages show on the window.
     Form1 form(context);
     QObject::connect(&instance, &platform::SingleInstance::activationRequested, &form, [&form] {

@@ -5,6 +5,7 @@
 // application makes one context and lends it to the main window, which lends it to the dialogs
 // and the tool launch; nothing else holds these values.
 
+#include "launcher/context/Sites.h"
 #include "launcher/context/ToolTransfers.h"
 
 #include <QPointer>
@@ -14,6 +15,7 @@
 namespace launcher {
 
 struct LauncherContext {
+    SiteAddresses sites = SiteAddresses::builtIn();  // the two sites the run may use
     QString iniFileName;   // "velmarassist.ini", set by the start-up sequence
     QString baseUrl;       // base URL of the site that answered, "" when none did
     QString dataFolder;    // per-user folder + separator + "Velmarassist"

@@ -1,23 +1,19 @@
-#include "launcher/startup/Sites.h"
+#include "launcher/context/Sites.h"
 
 #include "velmar_config.h"
 
 namespace launcher {
-namespace {
 
-const SiteAddresses& builtIn()
+SiteAddresses SiteAddresses::at(const QString& primaryBaseUrl, const QString& fallbackBaseUrl)
 {
-    static const SiteAddresses addresses{
-        QString::fromUtf8(velmar::config::kPrimaryBaseUrl), QString::fromUtf8(velmar::config::kFallbackBaseUrl),
-        QString::fromUtf8(velmar::config::kPrimaryHost), QString::fromUtf8(velmar::config::kFallbackHost)};
-    return addresses;
+    return {primaryBaseUrl, fallbackBaseUrl, hostOf(primaryBaseUrl), hostOf(fallbackBaseUrl)};
 }
 
-const SiteAddresses* current = nullptr;
-
-}  // namespace
-
-const SiteAddresses& sites() { return current ? *current : builtIn(); }
+SiteAddresses SiteAddresses::builtIn()
+{
+    return {QString::fromUtf8(velmar::config::kPrimaryBaseUrl), QString::fromUtf8(velmar::config::kFallbackBaseUrl),
+            QString::fromUtf8(velmar::config::kPrimaryHost), QString::fromUtf8(velmar::config::kFallbackHost)};
+}
 
 QString hostOf(const QString& url)
 {
@@ -34,9 +30,9 @@ QString hostOf(const QString& url)
     return rest.left(end);
 }
 
-QString SiteHomeAddress(const QString& host, const QString& baseUrlInUse)
+QString SiteHomeAddress(const SiteAddresses& sites, const QString& host, const QString& baseUrlInUse)
 {
-    for (const QString& base : {baseUrlInUse, sites().primaryBaseUrl, sites().fallbackBaseUrl}) {
+    for (const QString& base : {baseUrlInUse, sites.primaryBaseUrl, sites.fallbackBaseUrl}) {
         if (base.isEmpty() || hostOf(base) != host)
             continue;
         const bool secure = base.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
@@ -44,13 +40,5 @@ QString SiteHomeAddress(const QString& host, const QString& baseUrlInUse)
     }
     return QStringLiteral("http://") + host;
 }
-
-SitesOverride::SitesOverride(const QString& primaryBaseUrl, const QString& fallbackBaseUrl)
-    : mine_{primaryBaseUrl, fallbackBaseUrl, hostOf(primaryBaseUrl), hostOf(fallbackBaseUrl)}, previous_(current)
-{
-    current = &mine_;
-}
-
-SitesOverride::~SitesOverride() { current = previous_; }
 
 }  // namespace launcher

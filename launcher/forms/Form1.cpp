@@ -4,7 +4,7 @@
 #include "launcher/look/ClickLabel.h"
 #include "launcher/look/ShapeWidget.h"
 #include "launcher/look/WindowDesign.h"
-#include "launcher/startup/Sites.h"
+#include "launcher/context/Sites.h"
 #include "platform/Messages.h"
 
 #include <QCheckBox>
@@ -25,7 +25,7 @@ Form1::Form1(launcher::LauncherContext& context, QWidget* parent) : QWidget(pare
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Label2 = launcher::MakeNamed<ClickLabel>(this, QStringLiteral("Label2"), launcher::sites().primaryHost);
+    Label2 = launcher::MakeNamed<ClickLabel>(this, QStringLiteral("Label2"), context_.sites.primaryHost);
     Label2->setCursor(Qt::PointingHandCursor);
 
     Label3 = launcher::MakeNamed<QLabel>(this, QStringLiteral("Label3"));

@@ -12,7 +12,7 @@
 #include "launcher/context/LauncherContext.h"
 #include "launcher/look/ClickLabel.h"
 #include "launcher/look/ShapeWidget.h"
-#include "launcher/startup/Sites.h"
+#include "launcher/context/Sites.h"
 #include "launcher/toollaunch/ToolDownload.h"
 #include "launcher/toollaunch/ToolLaunch.h"
 #include "launcher/toollaunch/ToolLock.h"
@@ -72,7 +72,7 @@ void Form1::uxButtons_H3_Click()
 void Form1::Label2_Click()
 {
     // The site's own scheme: an https site is opened over https, also when none answered.
-    const QString address = launcher::SiteHomeAddress(Label2->text(), context_.baseUrl);
+    const QString address = launcher::SiteHomeAddress(context_.sites, Label2->text(), context_.baseUrl);
     const bool opened = platform::shell().open(0, QStringLiteral("open"), address, platform::SwShowNormal);
     platform::supportLog(QStringLiteral("apertura del sito %1: %2")
                              .arg(address, opened ? QStringLiteral("riuscita") : QStringLiteral("rifiutata dal sistema")));

@@ -5,7 +5,7 @@
 #include "launcher/context/DataFolder.h"
 #include "launcher/context/LauncherContext.h"
 #include "launcher/startup/BackgroundProbe.h"
-#include "launcher/startup/Sites.h"
+#include "launcher/context/Sites.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
@@ -167,18 +167,18 @@ void StartupSequence::RunSteps()
     // Choose the site: the primary one, else the fallback, else none. Both are asked at once;
     // the fallback's answer counts only when the primary has none.
     context_.iniFileName = QStringLiteral("velmarassist.ini");
-    context_.baseUrl = sites().primaryBaseUrl;
-    window_.siteLabel->setText(sites().primaryHost);
-    const std::optional<SiteChoice> site = ChooseSite(services::FileUrl(sites().primaryBaseUrl, context_.iniFileName),
-                                                      services::FileUrl(sites().fallbackBaseUrl, context_.iniFileName));
+    context_.baseUrl = context_.sites.primaryBaseUrl;
+    window_.siteLabel->setText(context_.sites.primaryHost);
+    const std::optional<SiteChoice> site = ChooseSite(services::FileUrl(context_.sites.primaryBaseUrl, context_.iniFileName),
+                                                      services::FileUrl(context_.sites.fallbackBaseUrl, context_.iniFileName));
     if (!site)
         return;  // the window was closed: the program is ending
-    platform::supportLog(*site == SiteChoice::Primary    ? QStringLiteral("sito scelto: principale %1 (ha il file di configurazione)").arg(sites().primaryBaseUrl)
-                         : *site == SiteChoice::Fallback ? QStringLiteral("sito scelto: di riserva %1 (il principale non risponde o non ha il file)").arg(sites().fallbackBaseUrl)
+    platform::supportLog(*site == SiteChoice::Primary    ? QStringLiteral("sito scelto: principale %1 (ha il file di configurazione)").arg(context_.sites.primaryBaseUrl)
+                         : *site == SiteChoice::Fallback ? QStringLiteral("sito scelto: di riserva %1 (il principale non risponde o non ha il file)").arg(context_.sites.fallbackBaseUrl)
                                                          : QStringLiteral("nessun sito scelto: nessuno dei due ha il file di configurazione"));
     if (*site != SiteChoice::Primary) {
-        context_.baseUrl = sites().fallbackBaseUrl;
-        window_.siteLabel->setText(sites().fallbackHost);
+        context_.baseUrl = context_.sites.fallbackBaseUrl;
+        window_.siteLabel->setText(context_.sites.fallbackHost);
         if (*site == SiteChoice::None) {
             context_.baseUrl.clear();
             platform::showMessage(QStringLiteral("Sito Velmar non raggiungibile"), owner);

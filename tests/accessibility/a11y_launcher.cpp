@@ -3,7 +3,7 @@
 
 #include "launcher/context/LauncherContext.h"
 #include "launcher/forms/Form1.h"
-#include "launcher/startup/Sites.h"
+#include "launcher/context/Sites.h"
 
 #include <QApplication>
 
@@ -13,8 +13,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("assistvelmar"));
     if (argc != 2)
         return 2;
-    const launcher::SitesOverride sites(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[1]));
     launcher::LauncherContext context;
+    context.sites = launcher::SiteAddresses::at(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[1]));
     Form1 form(context);
     form.Form_Load();
     form.show();

@@ -6,7 +6,7 @@
 
 #include "launcher/forms/Form1.h"
 #include "launcher/look/ShapeWidget.h"
-#include "launcher/startup/Sites.h"
+#include "launcher/context/Sites.h"
 #include "platform/Environment.h"
 
 #include <QCheckBox>
@@ -25,6 +25,7 @@ protected:
     void SetUp() override
     {
         server.serveFolder(VELMAR_SOURCE_DIR "/site");
+        context.sites = launcher::SiteAddresses::at(server.baseUrl(), testsupport::TestHttpServer::deadBaseUrl());
         env.variables["LOCALAPPDATA"] = temp.path();
         env.product = "Debian GNU/Linux 12 (bookworm)";
     }
@@ -38,7 +39,6 @@ protected:
 
     testsupport::TestHttpServer server;
     testsupport::TempFolder temp;
-    launcher::SitesOverride sites{server.baseUrl(), testsupport::TestHttpServer::deadBaseUrl()};
     platform::EnvironmentOverride env;
     platform::MessageRecorder messages;
     launcher::LauncherContext context;

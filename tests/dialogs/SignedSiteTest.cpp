@@ -7,7 +7,7 @@
 
 #include "authenticity/Signer.h"
 #include "launcher/forms/Form1.h"
-#include "launcher/startup/Sites.h"
+#include "launcher/context/Sites.h"
 #include "launcher/toollaunch/ToolDownload.h"
 #include "launcher/toollaunch/ToolLaunch.h"
 #include "platform/Environment.h"
@@ -55,6 +55,7 @@ protected:
     void SetUp() override
     {
         LaunchTest::SetUp();
+        context.sites = launcher::SiteAddresses::at(server.baseUrl(), testsupport::TestHttpServer::deadBaseUrl());
         env.product = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
         env.variables["LOCALAPPDATA"] = temp.path();
         server.setFile("help.sh", kTool.toStdString());
@@ -87,7 +88,6 @@ protected:
     authtest::Signer signer;
     services::PublicKeyOverride key{signer.publicKeyBase64()};
     platform::EnvironmentOverride env;
-    launcher::SitesOverride sites{server.baseUrl(), testsupport::TestHttpServer::deadBaseUrl()};
     std::unique_ptr<Form1> form;
 };
 

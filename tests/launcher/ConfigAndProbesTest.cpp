@@ -1,7 +1,7 @@
 // The two probes and the site addresses.
 
 #include "launcher/context/Probes.h"
-#include "launcher/startup/Sites.h"
+#include "launcher/context/Sites.h"
 #include "services/transfer/Download.h"
 #include "support/TempFolder.h"
 #include "support/TestCertificates.h"
@@ -128,8 +128,8 @@ TEST(Sites, HostIsTheAuthorityOfTheBaseUrl)
     EXPECT_EQ(launcher::hostOf("http://www.velmar.it/assistenza/"), "www.velmar.it");
     EXPECT_EQ(launcher::hostOf("http://127.0.0.1:8080/assistenza/"), "127.0.0.1:8080");
     EXPECT_EQ(launcher::hostOf("http://example.org"), "example.org");
-    EXPECT_FALSE(launcher::sites().primaryHost.isEmpty());
-    EXPECT_FALSE(launcher::sites().primaryHost.contains('/'));
+    EXPECT_FALSE(launcher::SiteAddresses::builtIn().primaryHost.isEmpty());
+    EXPECT_FALSE(launcher::SiteAddresses::builtIn().primaryHost.contains('/'));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "launcher/look/ClickLabel.h"
 #include "launcher/forms/Form1.h"
 #include "launcher/context/LauncherContext.h"
-#include "launcher/startup/Sites.h"
+#include "launcher/context/Sites.h"
 #include "platform/Environment.h"
 #include "platform/Messages.h"
 #include "support/TempFolder.h"
@@ -39,7 +39,7 @@ protected:
 
     void load(const QString& primary, const QString& fallback)
     {
-        sites.emplace(primary, fallback);
+        context.sites = launcher::SiteAddresses::at(primary, fallback);
         form = std::make_unique<Form1>(context);
         form->Form_Load();
     }
@@ -47,7 +47,6 @@ protected:
     TempFolder local;
     platform::EnvironmentOverride env;
     platform::MessageRecorder messages;
-    std::optional<launcher::SitesOverride> sites;
     launcher::LauncherContext context;
     std::unique_ptr<Form1> form;
 };
@@ -115,7 +114,7 @@ TEST_F(SecureSitesTest, TheConfigurationsFetchEndsAtItsDeadline)
 
 TEST(SiteHomeAddress, OpensTheSiteWithItsOwnScheme)
 {
-    const launcher::SitesOverride sites("https://www.velmar.it/assistenza/", "http://assistenza.velmar.it/assistenza/");
+    const auto sites = launcher::SiteAddresses::at("https://www.velmar.it/assistenza/", "http://assistenza.velmar.it/assistenza/");
     struct Case {
         const char* host;
         const char* inUse;
@@ -129,7 +128,7 @@ TEST(SiteHomeAddress, OpensTheSiteWithItsOwnScheme)
         {"altro.example", "", "http://altro.example"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(launcher::SiteHomeAddress(c.host, c.inUse), c.opened) << c.host << " / " << c.inUse;
+        EXPECT_EQ(launcher::SiteHomeAddress(sites, c.host, c.inUse), c.opened) << c.host << " / " << c.inUse;
 }
 
 }  // namespace

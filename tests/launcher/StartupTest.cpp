@@ -9,7 +9,7 @@
 #include "launcher/forms/Form1.h"
 #include "launcher/context/LauncherContext.h"
 #include "launcher/look/ShapeWidget.h"
-#include "launcher/startup/Sites.h"
+#include "launcher/context/Sites.h"
 #include "platform/Environment.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
@@ -79,7 +79,7 @@ protected:
     // Runs the sequence with the given primary and fallback base URLs.
     void load(const QString& primary, const QString& fallback)
     {
-        sites.emplace(primary, fallback);
+        context.sites = launcher::SiteAddresses::at(primary, fallback);
         form = std::make_unique<Form1>(context);
         form->Form_Load();
     }
@@ -97,7 +97,6 @@ protected:
     TempFolder roaming;
     platform::EnvironmentOverride env;
     platform::MessageRecorder messages;
-    std::optional<launcher::SitesOverride> sites;
     launcher::LauncherContext context;
     std::unique_ptr<Form1> form;
 };
@@ -173,7 +172,7 @@ TEST_F(StartupTest, BothSitesDownShowTwoMessagesInOrder)
         EXPECT_EQ(m.icon, platform::MessageIcon::None);
     }
     EXPECT_EQ(context.baseUrl, "");
-    EXPECT_EQ(form->Label2->text(), launcher::hostOf(launcher::sites().fallbackBaseUrl));
+    EXPECT_EQ(form->Label2->text(), launcher::hostOf(context.sites.fallbackBaseUrl));
     EXPECT_TRUE(QFileInfo(dataFolder()).isDir());  // the folder is still made
     EXPECT_EQ(captions(), (QStringList{"HELP", "SOS", "Altro"}));
 }
@@ -434,7 +433,6 @@ TEST_F(StartupTest, ConfigurationFileIsRefusedAboveOneMebibyte)
         load(primary.baseUrl(), fallback.baseUrl());
         EXPECT_EQ(captions(), c.captions) << c.name;
         EXPECT_TRUE(messages.texts().isEmpty()) << c.name;
-        sites.reset();
     }
 }
 
@@ -472,7 +470,8 @@ TEST_F(StartupTest, WindowShowsThatTheSequenceRuns)
     };
     for (const Case& c : cases) {
         fallback.setFile("velmarassist.ini", ini("versione=4.0"));
-        sites.emplace(primary.baseUrl(), c.sitesUp ? fallback.baseUrl() : TestHttpServer::deadBaseUrl());
+        context.sites = launcher::SiteAddresses::at(primary.baseUrl(),
+                                                    c.sitesUp ? fallback.baseUrl() : TestHttpServer::deadBaseUrl());
         form = std::make_unique<Form1>(context);
         StateAtMessage state;
         state.form = form.get();
@@ -496,7 +495,6 @@ TEST_F(StartupTest, WindowShowsThatTheSequenceRuns)
         EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor) << c.name;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
         form.reset();
-        sites.reset();
     }
 }
 
@@ -528,7 +526,6 @@ TEST_F(StartupTest, SitesAreAskedAtOnce)
     EXPECT_GE(fallbackAskedAt.load(), 0);
     EXPECT_LT(fallbackAskedAt.load(), 2000);  // long before the primary's probe gives up
     EXPECT_GE(clock.elapsed(), 2900);         // the primary's answer was waited for
-    sites.reset();
 
     // The fallback drops packets: the primary's answer ends the choice at once.
     clock.restart();
@@ -569,7 +566,6 @@ TEST_F(StartupTest, SupportLogTellsWhatTheStartDid)
             at = found < 0 ? at : found;
         }
         EXPECT_FALSE(log.contains(local.path())) << c.name;
-        sites.reset();
     }
 }
 

@@ -5,7 +5,7 @@
 #include "dialogs/Form2.h"
 #include "launcher/forms/Form1.h"
 #include "launcher/context/LauncherContext.h"
-#include "launcher/startup/Sites.h"
+#include "launcher/context/Sites.h"
 #include "controls/button/uxButtons_H.h"
 #include "platform/Environment.h"
 #include "platform/Messages.h"
@@ -32,13 +32,13 @@ TEST(Wayland, WindowClauseAndDownloadStartTheTool)
     testsupport::TestHttpServer server;
     server.serveFolder(VELMAR_SOURCE_DIR "/site");
     testsupport::TempFolder temp;
-    launcher::SitesOverride sites{server.baseUrl(), testsupport::TestHttpServer::deadBaseUrl()};
     platform::EnvironmentOverride env;
     env.variables["LOCALAPPDATA"] = temp.path();
     env.product = "Debian GNU/Linux 12 (bookworm)";
     platform::MessageRecorder messages;
 
     launcher::LauncherContext context;
+    context.sites = launcher::SiteAddresses::at(server.baseUrl(), testsupport::TestHttpServer::deadBaseUrl());
     Form1 form(context);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, 10000));
