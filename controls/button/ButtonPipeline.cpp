@@ -48,9 +48,24 @@ void uxButtons_H::DrawButton()
     EnsureKeyedPicture();
     FaceOption option;
     FillFaceOption(option);
+    DrawFace(option);
+}
+
+void uxButtons_H::InitFaceOption(ux::FaceOption& option)
+{
+    SyncSurfaceSize();
+    EnsureKeyedPicture();
+    FillFaceOption(option);
+}
+
+void uxButtons_H::DrawFace(const ux::FaceOption& option)
+{
+    if (!surfaceDC)
+        return;
     FaceCanvas canvas{*surfaceDC, faceCaches};
     FaceResult result;
-    drawFace(option, canvas, result);
+    if (!drawFace(option, canvas, result))
+        return;  // no renderer: nothing is shown
     UpdateSurface(false);
 
     // Shaped buttons get their outline drawn on the window itself.
@@ -127,6 +142,7 @@ void uxButtons_H::FillFaceOption(FaceOption& o) const
     o.innerRegion = innerRegion.get();
     o.screenPixels = screenPixels;
     o.devicePixelRatio = devicePixelRatio();
+    o.font = surfaceDC ? &surfaceDC->font() : nullptr;
 }
 
 void uxButtons_H::UpdateSurface(bool create)

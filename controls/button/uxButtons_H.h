@@ -181,6 +181,13 @@ public:
         return windowShowsSurface ? surfaceDC->bitmap().image() : windowDC.bitmap().image();
     }
     int FaceDrawCount() const { return faceDrawCount; }
+    /// The face's value as the control would draw it now (its surface and layout made for its
+    /// size first). Pointers in it refer to the control's own data: valid until it changes.
+    void InitFaceOption(ux::FaceOption& option);
+    /// Draws the face of a value (as a rule one from InitFaceOption, changed to show another
+    /// state) as the control's own: WindowImage() shows it, the window too. Tools and tests
+    /// show states this way that the control is not in.
+    void DrawFace(const ux::FaceOption& option);
     /// The face for a device of the given pixel ratio: WindowImage() at a ratio of 1, otherwise
     /// the face drawn at device pixels (tagged with the ratio), made again only when the face
     /// or the ratio changes.

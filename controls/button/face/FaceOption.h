@@ -6,6 +6,7 @@
 // may fill one by hand. Pointers refer to data the filler keeps alive while the face is drawn.
 
 #include "controls/button/ButtonTypes.h"
+#include "platform/raster/Font.h"
 #include "platform/raster/Region.h"
 
 #include <QString>
@@ -74,6 +75,9 @@ struct FaceOption {
     const raster::Region* innerRegion = nullptr;   // 2 pixels inside the shape; none for rectangles
     QSize screenPixels;         // what gradients compare the control's size with
     qreal devicePixelRatio = 1;
+    // The caption's font, for a surface of one's own (prepareFaceSurface); the control's
+    // surface already holds it.
+    const raster::Font* font = nullptr;
 
     bool hasDefaultLook() const { return (stateFlags & StateDefaultLook) != 0; }
     bool isSlanted() const { return shape >= ShapeSlantLeft && shape <= ShapeSlantBoth; }
