@@ -32,6 +32,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 
@@ -336,6 +337,11 @@ private:
     // Option-button registry on the container (defined with the option groups): -1 unregister,
     // 0 clear the others, 1 register, 2 query.
     bool OptionToggle(int action);
+
+    // The persisted keys as one table (ButtonPersistence.cpp): how each is read and written.
+    struct PersistedKey;
+    static constexpr std::size_t kPersistedKeyCount = 23;
+    static std::span<const PersistedKey> PersistedKeys();
 
     // Design-mode message box (information icon); nothing at run time.
     void ShowDesignMessage(const QString& text, const QString& title = QString());
