@@ -3,6 +3,7 @@
 // the members, without the setters' checks and couplings, and draws once at the end.
 
 #include "controls/button/uxButtons_H.h"
+#include "controls/button/OptionGroups.h"
 
 #include "controls/button/ArrowNavigation.h"
 #include "controls/button/WindowHandles.h"
@@ -66,14 +67,14 @@ void uxButtons_H::ContainerChanged()
         return;
     const bool inGroup = mode == ModeOption;
     if (inGroup)
-        OptionToggle(-1);  // out of the old container's group
+        OptionToggle(optiongroups::Action::Unregister);  // out of the old container's group
     // The tag follows when it holds the recorded container, as loading leaves it.
     if (tag == QString::number(containerWindow))
         tag = QString::number(handle);
     containerWindow = handle;
     InstallArrowNavigation(container);
     if (inGroup)
-        OptionToggle(1);  // into the new one; a selected button clears the others there
+        OptionToggle(optiongroups::Action::Register);  // into the new one; a selected button clears the others there
 }
 
 void uxButtons_H::InitProperties()
@@ -198,9 +199,9 @@ bool uxButtons_H::ReadProperties(const PropertyBag& bag)
     // Each of these steps stands on its own.
     UpdateCache(QStringLiteral("Picture"));
     UpdateCache(QStringLiteral("BackColor"));
-    setCaption(caption);
+    ApplyCaption(caption);
     if (mode == ModeOption)
-        OptionToggle(1);
+        OptionToggle(optiongroups::Action::Register);
     delayDrawing = false;
     HandleResize();
     return true;

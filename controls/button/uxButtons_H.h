@@ -38,6 +38,9 @@
 
 class QMimeData;
 class QPainter;
+namespace optiongroups {
+enum class Action : int;
+}
 
 /// The owner-drawn button: a command button, check box or option button in one of eight face
 /// styles and nine shapes. Colours are OLE colours (ux::OleColor): negative values name a system
@@ -334,9 +337,9 @@ private:
     friend struct uxButtonsProbe;  // tests read the painting state through this
     friend struct uxShapesProbe;   // tests read the shape and picture state through this
 
-    // Option-button registry on the container (defined with the option groups): -1 unregister,
-    // 0 clear the others, 1 register, 2 query.
-    bool OptionToggle(int action);
+    // Option-button registry on the container (defined with the option groups): one action of
+    // OptionGroups.h on this button's group.
+    bool OptionToggle(optiongroups::Action action);
 
     // The persisted keys as one table (ButtonPersistence.cpp): how each is read and written.
     struct PersistedKey;
@@ -346,6 +349,9 @@ private:
     // Design-mode message box (information icon); nothing at run time.
     void ShowDesignMessage(const QString& text, const QString& title = QString());
     void ReportChange(const QString& key);
+    // The caption's access key, layout, drawing and reports, also for a caption that loading
+    // stored without its setter.
+    void ApplyCaption(const QString& text);
     // Emits the notify signals of the properties that the persistence key stands for.
     void NotifyPropertiesOf(const QString& key);
     // Emits every notify signal (after loading, which stores values without their setters).
