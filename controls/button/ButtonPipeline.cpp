@@ -141,7 +141,7 @@ void uxButtons_H::FillFaceOption(FaceOption& o) const
     o.outerRegion = outerRegion.get();
     o.innerRegion = innerRegion.get();
     o.screenPixels = screenPixels;
-    o.devicePixelRatio = devicePixelRatio();
+    o.devicePixelRatio = 1;  // the control's own face is drawn at its logical pixels
     o.font = surfaceDC ? &surfaceDC->font() : nullptr;
 }
 
