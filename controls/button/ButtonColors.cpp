@@ -1,6 +1,5 @@
-// Colours, fonts and the drawing tools of the button control: system colours, colour
-// shifting, gradient ramps, pens and brushes in the surface, filled rectangles and the caches
-// of derived colours, font and picture facts.
+// Colours and fonts of the button control: system colours, colour shifting, gradient ramps,
+// and the caches of derived colours, font and picture facts.
 
 #include "controls/button/ButtonColors.h"
 
@@ -121,54 +120,9 @@ int FontRecordHeight(double points, int twipsPerPixel)
 
 using namespace ux;
 
-namespace {
-raster::Rgb toRaster(RgbValue c) { return raster::Rgb::fromRef(std::uint32_t(c)); }
-}  // namespace
-
 ux::RgbValue uxButtons_H::TranslateColor(ux::OleColor colour) const
 {
     return ux::TranslateColor(colour);
-}
-
-void uxButtons_H::SetPenBrush(bool select, int kind, qint32 colour, bool alsoPen, int penWidth, int penStyle)
-{
-    if (!surfaceDC)
-        return;
-    if (!select) {
-        // Back to the tools the surface held before the control chose its own: a white brush
-        // and a black one-pixel pen.
-        surfaceDC->selectBrush(raster::Brush::solid(raster::kWhite));
-        surfaceDC->selectPen(raster::Pen{raster::PenStyle::Solid, 1, raster::kBlack});
-        return;
-    }
-    switch (kind) {
-    case 0:
-        surfaceDC->selectBrush(raster::Brush::solid(toRaster(colour)));
-        if (alsoPen)
-            surfaceDC->selectPen(raster::Pen::fromStyle(penStyle, penWidth, toRaster(colour)));
-        break;
-    case 1: surfaceDC->selectPen(raster::Pen::fromStyle(penStyle, penWidth, toRaster(colour))); break;
-    case 2: surfaceDC->setTextColour(toRaster(TranslateColor(colour))); break;
-    default: break;
-    }
-}
-
-void uxButtons_H::DrawRect(int x1, int y1, int x2, int y2, ux::RgbValue fillColor, qint32 penColor, int penWidth,
-                           int penStyle)
-{
-    if (!surfaceDC)
-        return;
-    if (penColor != -1)
-        SetPenBrush(true, 1, penColor, false, penWidth, penStyle);
-    SetPenBrush(true, 0, fillColor, penColor == -1, 1, 0);
-    // With the outline in the fill colour the rectangle is one even block. It is filled as one, so
-    // that the one-pixel bands of gradients and shadings show: the platform's Rectangle draws
-    // nothing at all for a rectangle one pixel high or wide.
-    if (penColor == -1) {
-        raster::fillRect(*surfaceDC, raster::Rect{x1, y1, x2, y2}.normalized(), surfaceDC->brush());
-        return;
-    }
-    raster::rectangle(*surfaceDC, raster::Rect{x1, y1, x2, y2});
 }
 
 void uxButtons_H::UpdateCache(const QString& what)

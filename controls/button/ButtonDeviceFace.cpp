@@ -14,6 +14,7 @@
 // The window's shape (mask, click region) stays in the control's pixels.
 
 #include "controls/button/DeviceFace.h"
+#include "controls/button/face/Face.h"
 #include "controls/button/uxButtons_H.h"
 #include "platform/raster/Blit.h"
 #include "platform/raster/Painter.h"
@@ -135,44 +136,6 @@ raster::Region Ring(const raster::Region& region) { return region.subtracted(reg
 
 }  // namespace
 
-bool uxButtons_H::RenderFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel)
-{
-    switch (buttonStyle) {
-    case StyleClassic: DrawClassicFace(points, colours, faceState, redrawLevel); return true;
-    case StyleFramedBevel: DrawFramedBevelFace(points, colours, faceState, redrawLevel); return true;
-    case StyleRoundedBlue: DrawRoundedBlueFace(points, colours, faceState, redrawLevel); return true;
-    case StyleHighlightFrame: DrawHighlightFrameFace(points, colours, faceState, redrawLevel); return true;
-    case StyleThinEdge: DrawThinEdgeFace(points, colours, faceState, redrawLevel); return true;
-    case StyleFlat: DrawFlatFace(points, colours, faceState, redrawLevel); return true;
-    case StyleSoftBevel: DrawSoftBevelFace(points, colours, faceState, redrawLevel); return true;
-    case StyleRoundedBlack: DrawRoundedBlackFace(points, colours, faceState, redrawLevel); return true;
-    default: return false;
-    }
-}
-
-bool uxButtons_H::DeferContent(int kind, const ux::RectL& rect)
-{
-    if (!deviceFace || !deviceFace->recording)
-        return false;
-    DeviceFace::Content c;
-    c.kind = DeviceFace::Content::Kind(kind);
-    c.rect = rect;
-    c.textColour = surfaceDC->textColour().pixel();
-    c.backgroundMode = int(surfaceDC->backgroundMode());
-    if (const raster::Region* clip = surfaceDC->clipRegion())
-        c.clip = *clip;
-    deviceFace->content.push_back(std::move(c));
-    return true;
-}
-
-void uxButtons_H::NoteFocus(bool solid)
-{
-    if (!deviceFace || !deviceFace->recording || !surfaceDC)
-        return;
-    deviceFace->focus = solid ? DeviceFace::Focus::Solid : DeviceFace::Focus::Dotted;
-    deviceFace->beforeFocus = surfaceDC->bitmap().image().copy();
-}
-
 const QImage& uxButtons_H::DeviceImage(qreal ratio)
 {
     const QImage& shown = WindowImage();
@@ -185,25 +148,29 @@ const QImage& uxButtons_H::DeviceImage(qreal ratio)
     // control's properties may already describe the next one.
     if (d.ratio == ratio && d.source == shown && ((d.drawn && d.caption == caption) || delayDrawing))
         return d.image;
-    const QImage window = shown;  // the window's pixels, kept by value: the surface is drawn on below
+    const QImage window = shown;  // the window's pixels, kept by value: a move on a click may change what it shows
     const QImage face = surfaceDC->bitmap().image();
 
-    // The face once more, into a copy of the surface, with its caption and picture noted (not
-    // while drawing is held back: the window's face is then enlarged as it stands).
-    raster::Surface kept = *surfaceDC;
-    d.recording = true;
-    d.content.clear();
-    d.focus = DeviceFace::Focus::None;
-    d.beforeFocus = QImage();
-    EdgePointArray points{};
-    EdgeColorArray colours{};
-    int faceState = 0;
-    int redrawLevel = 0;
-    const bool drawn = !delayDrawing && RenderFace(points, colours, faceState, redrawLevel);
-    d.recording = false;
-    const QImage bare = surfaceDC->bitmap().image();
-    std::swap(*surfaceDC, kept);
-    const QImage beforeFocus = d.beforeFocus.isNull() ? bare : std::exchange(d.beforeFocus, QImage());
+    // The face once more, into a surface of its own that starts as a copy of the control's,
+    // with its caption and picture noted (not while drawing is held back: the window's face is
+    // then enlarged as it stands).
+    raster::Surface pass = *surfaceDC;
+    d.notes.clear();
+    bool drawn = false;
+    FaceResult result{RedrawLevel::Nothing};
+    if (!delayDrawing && buttonStyle >= StyleClassic && buttonStyle <= StyleRoundedBlack) {
+        drawn = true;
+        if (!MoveOnClick()) {
+            EnsureKeyedPicture();
+            FaceOption option;
+            FillFaceOption(option);
+            option.devicePixelRatio = ratio;
+            FaceCanvas canvas{pass, faceCaches, &d.notes};
+            drawFace(option, canvas, result);
+        }
+    }
+    const QImage bare = pass.bitmap().image();
+    const QImage beforeFocus = d.notes.beforeFocus.isNull() ? bare : std::exchange(d.notes.beforeFocus, QImage());
 
     const bool rectangular = buttonShape == ShapeRectangle;
     const DeviceGrid grid{AxisMap(face.width(), ratio, rectangular), AxisMap(face.height(), ratio, rectangular)};
@@ -219,17 +186,17 @@ const QImage& uxButtons_H::DeviceImage(qreal ratio)
                 outlines = outlines.united(Ring(*r));
         return DiffersOnlyIn(window, face, outlines);
     };
-    d.drawn = drawn && redrawLevel != 0 && bare.size() == face.size() && (window == face || onlyOutlined());
+    d.drawn = drawn && result.level != RedrawLevel::Nothing && bare.size() == face.size() && (window == face || onlyOutlined());
     if (!d.drawn) {
         Enlarge(window, grid, pixels);
     } else {
         Enlarge(beforeFocus, grid, pixels);
-        DrawDeviceContent(device, d.content, grid.xs, grid.ys, ratio);
-        if (d.focus != DeviceFace::Focus::None)
-            PutBack(beforeFocus, bare, grid, d.focus == DeviceFace::Focus::Dotted, pixels);
+        DrawDeviceContent(device, d.notes.content, grid.xs, grid.ys, ratio);
+        if (d.notes.focus != FaceNotes::Focus::None)
+            PutBack(beforeFocus, bare, grid, d.notes.focus == FaceNotes::Focus::Dotted, pixels);
         PutBack(face, window, grid, false, pixels);
     }
-    d.content.clear();
+    d.notes.content.clear();
     pixels.setDevicePixelRatio(ratio);
     d.image = pixels;
     d.ratio = ratio;
@@ -238,7 +205,7 @@ const QImage& uxButtons_H::DeviceImage(qreal ratio)
     return d.image;
 }
 
-void uxButtons_H::DrawDeviceContent(raster::Surface& device, const std::vector<DeviceFace::Content>& content,
+void uxButtons_H::DrawDeviceContent(raster::Surface& device, const std::vector<FaceNotes::Content>& content,
                                     const std::vector<int>& xs, const std::vector<int>& ys, qreal ratio)
 {
     DeviceFace& d = *deviceFace;
@@ -260,18 +227,18 @@ void uxButtons_H::DrawDeviceContent(raster::Surface& device, const std::vector<D
         format = raster::dt::Right;
     device.selectFont(d.font);
 
-    for (const DeviceFace::Content& c : content) {
+    for (const FaceNotes::Content& c : content) {
         const raster::Rect rect = grid.rect(c.rect.left, c.rect.top, c.rect.right, c.rect.bottom);
         if (c.clip)
             device.setClipRegion(grid.region(*c.clip));
         else
             device.clearClipRegion();
-        if (c.kind == DeviceFace::Content::Caption) {
+        if (c.kind == FaceNotes::Content::Caption) {
             device.setTextColour(raster::Rgb::fromPixel(c.textColour));
             device.setBackgroundMode(raster::BackgroundMode(c.backgroundMode));
             // The lines are those of the caption at 1x, each drawn and aligned in the device's font.
             std::vector<raster::detail::TextLine> lines = raster::detail::layoutLines(
-                captionLayoutText, format | raster::dt::WordBreak, c.rect.width(), surfaceDC->font());
+                faceCaches.captionLayoutText, format | raster::dt::WordBreak, c.rect.width(), surfaceDC->font());
             const bool marked = std::any_of(lines.begin(), lines.end(),
                                             [](const raster::detail::TextLine& l) { return !l.underlined.empty(); });
             if (!marked) {

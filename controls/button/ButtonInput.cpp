@@ -3,6 +3,7 @@
 // this control; code that runs after raising an event checks a QPointer first.
 
 #include "controls/button/uxButtons_H.h"
+#include "controls/button/OptionGroups.h"
 
 #include "controls/button/ArrowNavigation.h"
 #include "controls/button/WindowHandles.h"
@@ -19,12 +20,17 @@ using namespace ux;
 namespace {
 
 constexpr qint16 kLeft = 1;
-constexpr qint16 kKeySpace = 32;
-constexpr qint16 kKeyShift = 16;
+// Virtual key codes, as KeyDown and KeyUp report them.
 constexpr qint16 kKeyEnter = 13;
+constexpr qint16 kKeyShift = 16;
 constexpr qint16 kKeyEscape = 27;
+constexpr qint16 kKeySpace = 32;
+constexpr qint16 kKeyLeft = 37;
+constexpr qint16 kKeyUp = 38;
+constexpr qint16 kKeyRight = 39;
+constexpr qint16 kKeyDown = 40;
 
-bool isArrow(int keyCode) { return keyCode >= 37 && keyCode <= 40; }
+bool isArrow(int keyCode) { return keyCode >= kKeyLeft && keyCode <= kKeyDown; }
 
 qint16 buttonNumber(Qt::MouseButton button)
 {
@@ -191,9 +197,9 @@ qint16 virtualKey(const QKeyEvent& event)
 Qt::Key qtArrowKey(int keyCode)
 {
     switch (keyCode) {
-    case 37: return Qt::Key_Left;
-    case 38: return Qt::Key_Up;
-    case 39: return Qt::Key_Right;
+    case kKeyLeft: return Qt::Key_Left;
+    case kKeyUp: return Qt::Key_Up;
+    case kKeyRight: return Qt::Key_Right;
     default: return Qt::Key_Down;
     }
 }
@@ -202,9 +208,9 @@ Qt::Key qtArrowKey(int keyCode)
 quint32 arrowScanCode(int keyCode)
 {
     switch (keyCode) {
-    case 37: return 0x4B;
-    case 38: return 0x48;
-    case 39: return 0x4D;
+    case kKeyLeft: return 0x4B;
+    case kKeyUp: return 0x48;
+    case kKeyRight: return 0x4D;
     default: return 0x50;
     }
 }
@@ -390,7 +396,7 @@ void uxButtons_H::ClickAsAccessKey()
 void uxButtons_H::NotifyGotFocus()
 {
     if (mode == ModeOption && !value) {
-        if (!OptionToggle(2)) {
+        if (!OptionToggle(optiongroups::Action::Query)) {
             lastMouseButton = kLeft;
             NotifyClick();
         }
@@ -569,7 +575,7 @@ void uxButtons_H::keyPressEvent(QKeyEvent* e)
     if (!alive)
         return;
     const QString text = e->text();
-    if (text.size() == 1 && text.at(0).unicode() < 256 && key != 37 && key != 38 && key != 39 && key != 40)
+    if (text.size() == 1 && text.at(0).unicode() < 256 && !isArrow(key))
         NotifyKeyPress(static_cast<qint16>(text.at(0).unicode()));
 }
 

@@ -2,6 +2,7 @@
 // control's size and shape, the caption as measured in the surface's font, and the alignment
 // and picture-size properties. The drawing code only reads the two rectangles made here.
 
+#include "controls/button/face/FacePrimitives.h"
 #include "controls/button/uxButtons_H.h"
 #include "platform/raster/Text.h"
 
@@ -74,8 +75,11 @@ void uxButtons_H::CalcLayout(bool& rebuildImage)
         // height), through the layout the caption is then drawn from.
         raster::Rect measured{0, 0, aw - 8 - (beside ? P : 0), (H - 8) - (stacked ? P : 0)};
         if (surfaceDC) {
-            PrepareCaptionLayout(measured.width());
-            const raster::Size extent = captionLayout.extent();
+            FaceOption option;
+            FillFaceOption(option);
+            FaceCanvas canvas{*surfaceDC, faceCaches};
+            face::prepareCaptionLayout(option, canvas, measured.width());
+            const raster::Size extent = faceCaches.captionLayout.extent();
             measured.right = measured.left + extent.width;
             measured.bottom = measured.top + extent.height;
         }

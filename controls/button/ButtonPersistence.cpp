@@ -3,12 +3,16 @@
 // the members, without the setters' checks and couplings, and draws once at the end.
 
 #include "controls/button/uxButtons_H.h"
+#include "controls/button/OptionGroups.h"
 
 #include "controls/button/ArrowNavigation.h"
 #include "controls/button/WindowHandles.h"
 
 #include <QBuffer>
 #include <QScopeGuard>
+
+#include <array>
+#include <span>
 
 using namespace ux;
 
@@ -63,14 +67,14 @@ void uxButtons_H::ContainerChanged()
         return;
     const bool inGroup = mode == ModeOption;
     if (inGroup)
-        OptionToggle(-1);  // out of the old container's group
+        OptionToggle(optiongroups::Action::Unregister);  // out of the old container's group
     // The tag follows when it holds the recorded container, as loading leaves it.
     if (tag == QString::number(containerWindow))
         tag = QString::number(handle);
     containerWindow = handle;
     InstallArrowNavigation(container);
     if (inGroup)
-        OptionToggle(1);  // into the new one; a selected button clears the others there
+        OptionToggle(optiongroups::Action::Register);  // into the new one; a selected button clears the others there
 }
 
 void uxButtons_H::InitProperties()
@@ -92,6 +96,90 @@ void uxButtons_H::InitProperties()
         ReportChange(QString::fromLatin1(key));
 }
 
+// The persisted keys, in the order loading reads them: the first one that cannot be read ends
+// loading, and a key's default may be a value read before it (cBHover defaults to cBack). Each
+// entry reads a value (its default when absent) and writes it (left out when it is the default);
+// `saved` is the key's place when saving, the order saved designs have always had.
+struct uxButtons_H::PersistedKey {
+    const char* key;
+    std::initializer_list<BagKind> kinds;
+    int saved;
+    void (*read)(uxButtons_H&, const PropertyBag&, const QString&);
+    void (*write)(const uxButtons_H&, PropertyBag&, const QString&);
+};
+
+std::span<const uxButtons_H::PersistedKey> uxButtons_H::PersistedKeys()
+{
+    using B = uxButtons_H;
+    using Bag = PropertyBag;
+    using K = const QString&;
+    static const std::initializer_list<BagKind> kString = {BagKind::String};
+    static const std::initializer_list<BagKind> kFont = {BagKind::Font};
+    static const std::initializer_list<BagKind> kPicture = {BagKind::Picture};
+    static const PersistedKey keys[] = {
+        {"Caption", kString, 0, [](B& b, const Bag& bag, K k) { b.caption = bag.ReadString(k, QString()); },
+         [](const B& b, Bag& bag, K k) { bag.WriteString(k, b.caption, QString()); }},
+        {"CapAlign", kNumber, 1, [](B& b, const Bag& bag, K k) { b.captionAlign = bag.ReadInteger(k, AlignCenter); },
+         [](const B& b, Bag& bag, K k) { bag.WriteInteger(k, b.captionAlign, AlignCenter); }},
+        {"BackStyle", kNumber, 2, [](B& b, const Bag& bag, K k) { b.buttonStyle = bag.ReadInteger(k, StyleClassic); },
+         [](const B& b, Bag& bag, K k) { bag.WriteInteger(k, b.buttonStyle, StyleClassic); }},
+        {"Shape", kNumber, 3, [](B& b, const Bag& bag, K k) { b.buttonShape = bag.ReadInteger(k, ShapeRectangle); },
+         [](const B& b, Bag& bag, K k) { bag.WriteInteger(k, b.buttonShape, ShapeRectangle); }},
+        {"Gradient", kNumber, 11, [](B& b, const Bag& bag, K k) { b.gradientMode = bag.ReadInteger(k, GradientNone); },
+         [](const B& b, Bag& bag, K k) { bag.WriteInteger(k, b.gradientMode, GradientNone); }},
+        {"cGradient", kNumber, 10,
+         [](B& b, const Bag& bag, K k) { b.gradientColor = OleColor(bag.ReadColour(k, quint32(kSysButtonFace))); },
+         [](const B& b, Bag& bag, K k) { bag.WriteColour(k, quint32(b.gradientColor), quint32(kSysButtonFace)); }},
+        {"cFore", kNumber, 5,
+         [](B& b, const Bag& bag, K k) { b.hostForeColor = OleColor(bag.ReadColour(k, quint32(kSysButtonText))); },
+         [](const B& b, Bag& bag, K k) { bag.WriteColour(k, quint32(b.hostForeColor), quint32(kSysButtonText)); }},
+        // A design without a font keeps the font the control has; a font is always saved.
+        {"Font", kFont, 4,
+         [](B& b, const Bag& bag, K k) {
+             if (const auto font = bag.ReadFont(k))
+                 b.hostFont = *font;
+         },
+         [](const B& b, Bag& bag, K k) { bag.WriteFont(k, b.hostFont); }},
+        {"Focus", kNumber, 8, [](B& b, const Bag& bag, K k) { b.showFocusRect = bag.ReadBoolean(k, true); },
+         [](const B& b, Bag& bag, K k) { bag.WriteBoolean(k, b.showFocusRect, true); }},
+        // Mode and Value are always saved.
+        {"Mode", kNumber, 13, [](B& b, const Bag& bag, K k) { b.mode = bag.ReadInteger(k, ModeCommand); },
+         [](const B& b, Bag& bag, K k) { bag.WriteInteger(k, b.mode, std::nullopt); }},
+        {"Value", kNumber, 14, [](B& b, const Bag& bag, K k) { b.value = bag.ReadBoolean(k, false); },
+         [](const B& b, Bag& bag, K k) { bag.WriteBoolean(k, b.value, std::nullopt); }},
+        {"CustomClick", kNumber, 15, [](B& b, const Bag& bag, K k) { b.customClick = bag.ReadInteger(k, ClickNormal); },
+         [](const B& b, Bag& bag, K k) { bag.WriteInteger(k, b.customClick, ClickNormal); }},
+        {"Image", kPicture, 17, [](B& b, const Bag& bag, K k) { b.picture = fromStored(bag.ReadPicture(k)); },
+         [](const B& b, Bag& bag, K k) { bag.WritePicture(k, toStored(b.picture)); }},
+        {"ImgSize", kNumber, 18, [](B& b, const Bag& bag, K k) { b.pictureSizePixels = bag.ReadShort(k, 16); },
+         [](const B& b, Bag& bag, K k) { bag.WriteShort(k, b.pictureSizePixels, 16); }},
+        {"ImgAlign", kNumber, 16, [](B& b, const Bag& bag, K k) { b.pictureAlign = bag.ReadInteger(k, PictureLeftEdge); },
+         [](const B& b, Bag& bag, K k) { bag.WriteInteger(k, b.pictureAlign, PictureLeftEdge); }},
+        {"cFHover", kNumber, 6,
+         [](B& b, const Bag& bag, K k) { b.hoverForeColor = OleColor(bag.ReadColour(k, quint32(kSysButtonText))); },
+         [](const B& b, Bag& bag, K k) { bag.WriteColour(k, quint32(b.hoverForeColor), quint32(kSysButtonText)); }},
+        {"Enabled", kNumber, 19, [](B& b, const Bag& bag, K k) { b.QWidget::setEnabled(bag.ReadBoolean(k, true)); },
+         [](const B& b, Bag& bag, K k) { bag.WriteBoolean(k, b.Enabled(), true); }},
+        // The back colour defaults to the container's when loaded, and is always saved.
+        {"cBack", kNumber, 20,
+         [](B& b, const Bag& bag, K k) { b.backColor = OleColor(bag.ReadColour(k, quint32(b.ambientBackColor))); },
+         [](const B& b, Bag& bag, K k) { bag.WriteColour(k, quint32(b.backColor), std::nullopt); }},
+        {"cBHover", kNumber, 7,
+         [](B& b, const Bag& bag, K k) { b.hoverBackColor = OleColor(bag.ReadColour(k, quint32(b.backColor))); },
+         [](const B& b, Bag& bag, K k) { bag.WriteColour(k, quint32(b.hoverBackColor), quint32(b.backColor)); }},
+        {"LockHover", kNumber, 9, [](B& b, const Bag& bag, K k) { b.hoverColorLocks = bag.ReadInteger(k, LockNone); },
+         [](const B& b, Bag& bag, K k) { bag.WriteInteger(k, b.hoverColorLocks, LockNone); }},
+        {"CapStyle", kNumber, 12, [](B& b, const Bag& bag, K k) { b.captionStyle = bag.ReadInteger(k, CaptionFlat); },
+         [](const B& b, Bag& bag, K k) { bag.WriteInteger(k, b.captionStyle, CaptionFlat); }},
+        // The pointer and its icon go through their setters, which apply them.
+        {"mIcon", kPicture, 22, [](B& b, const Bag& bag, K k) { b.setMouseIcon(fromStored(bag.ReadPicture(k))); },
+         [](const B& b, Bag& bag, K k) { bag.WritePicture(k, toStored(b.hostMouseIcon)); }},
+        {"mPointer", kNumber, 21, [](B& b, const Bag& bag, K k) { b.setMousePointer(bag.ReadShort(k, 0)); },
+         [](const B& b, Bag& bag, K k) { bag.WriteShort(k, b.hostMousePointer, 0); }},
+    };
+    return keys;
+}
+
 bool uxButtons_H::ReadProperties(const PropertyBag& bag)
 {
     EnsureInputSetUp();
@@ -101,85 +189,19 @@ bool uxButtons_H::ReadProperties(const PropertyBag& bag)
     // Values are stored without their setters: tell property watchers, however loading ends.
     const auto notifyWatchers = qScopeGuard([this] { NotifyAllProperties(); });
 
-    // Keys in the order they are read; the first one that cannot be read ends loading.
-    if (!readable(bag, "Caption", {BagKind::String}))
-        return false;
-    caption = bag.ReadString("Caption", QString());
-    if (!readable(bag, "CapAlign", kNumber))
-        return false;
-    captionAlign = bag.ReadInteger("CapAlign", AlignCenter);
-    if (!readable(bag, "BackStyle", kNumber))
-        return false;
-    buttonStyle = bag.ReadInteger("BackStyle", StyleClassic);
-    if (!readable(bag, "Shape", kNumber))
-        return false;
-    buttonShape = bag.ReadInteger("Shape", ShapeRectangle);
-    if (!readable(bag, "Gradient", kNumber))
-        return false;
-    gradientMode = bag.ReadInteger("Gradient", GradientNone);
-    if (!readable(bag, "cGradient", kNumber))
-        return false;
-    gradientColor = static_cast<OleColor>(bag.ReadColour("cGradient", static_cast<quint32>(kSysButtonFace)));
-    if (!readable(bag, "cFore", kNumber))
-        return false;
-    hostForeColor = static_cast<OleColor>(bag.ReadColour("cFore", static_cast<quint32>(kSysButtonText)));
-    if (!readable(bag, "Font", {BagKind::Font}))
-        return false;
-    // A design without a font keeps the font the control has.
-    if (const auto font = bag.ReadFont("Font"))
-        hostFont = *font;
-    if (!readable(bag, "Focus", kNumber))
-        return false;
-    showFocusRect = bag.ReadBoolean("Focus", true);
-    if (!readable(bag, "Mode", kNumber))
-        return false;
-    mode = bag.ReadInteger("Mode", ModeCommand);
-    if (!readable(bag, "Value", kNumber))
-        return false;
-    value = bag.ReadBoolean("Value", false);
-    if (!readable(bag, "CustomClick", kNumber))
-        return false;
-    customClick = bag.ReadInteger("CustomClick", ClickNormal);
-    if (!readable(bag, "Image", {BagKind::Picture}))
-        return false;
-    picture = fromStored(bag.ReadPicture("Image"));
-    if (!readable(bag, "ImgSize", kNumber))
-        return false;
-    pictureSizePixels = bag.ReadShort("ImgSize", 16);
-    if (!readable(bag, "ImgAlign", kNumber))
-        return false;
-    pictureAlign = bag.ReadInteger("ImgAlign", PictureLeftEdge);
-    if (!readable(bag, "cFHover", kNumber))
-        return false;
-    hoverForeColor = static_cast<OleColor>(bag.ReadColour("cFHover", static_cast<quint32>(kSysButtonText)));
-    if (!readable(bag, "Enabled", kNumber))
-        return false;
-    QWidget::setEnabled(bag.ReadBoolean("Enabled", true));
-    if (!readable(bag, "cBack", kNumber))
-        return false;
-    backColor = static_cast<OleColor>(bag.ReadColour("cBack", static_cast<quint32>(ambientBackColor)));
-    if (!readable(bag, "cBHover", kNumber))
-        return false;
-    hoverBackColor = static_cast<OleColor>(bag.ReadColour("cBHover", static_cast<quint32>(backColor)));
-    if (!readable(bag, "LockHover", kNumber))
-        return false;
-    hoverColorLocks = bag.ReadInteger("LockHover", LockNone);
-    if (!readable(bag, "CapStyle", kNumber))
-        return false;
-    captionStyle = bag.ReadInteger("CapStyle", CaptionFlat);
-    if (!readable(bag, "mIcon", {BagKind::Picture}))
-        return false;
-    setMouseIcon(fromStored(bag.ReadPicture("mIcon")));
-    if (!readable(bag, "mPointer", kNumber))
-        return false;
-    setMousePointer(bag.ReadShort("mPointer", 0));
+    for (const PersistedKey& entry : PersistedKeys()) {
+        const QString key = QString::fromLatin1(entry.key);
+        if (!readable(bag, key, entry.kinds))
+            return false;
+        entry.read(*this, bag, key);
+    }
 
     // Each of these steps stands on its own.
     UpdateCache(QStringLiteral("Picture"));
     UpdateCache(QStringLiteral("BackColor"));
-    setCaption(caption);
+    ApplyCaption(caption);
     if (mode == ModeOption)
-        OptionToggle(1);
+        OptionToggle(optiongroups::Action::Register);
     delayDrawing = false;
     HandleResize();
     return true;
@@ -187,29 +209,12 @@ bool uxButtons_H::ReadProperties(const PropertyBag& bag)
 
 void uxButtons_H::WriteProperties(PropertyBag& bag) const
 {
-    bag.WriteString("Caption", caption, QString());
-    bag.WriteInteger("CapAlign", captionAlign, AlignCenter);
-    bag.WriteInteger("BackStyle", buttonStyle, StyleClassic);
-    bag.WriteInteger("Shape", buttonShape, ShapeRectangle);
-    bag.WriteFont("Font", hostFont);
-    bag.WriteColour("cFore", static_cast<quint32>(hostForeColor), static_cast<quint32>(kSysButtonText));
-    bag.WriteColour("cFHover", static_cast<quint32>(hoverForeColor), static_cast<quint32>(kSysButtonText));
-    bag.WriteColour("cBHover", static_cast<quint32>(hoverBackColor), static_cast<quint32>(backColor));
-    bag.WriteBoolean("Focus", showFocusRect, true);
-    bag.WriteInteger("LockHover", hoverColorLocks, LockNone);
-    bag.WriteColour("cGradient", static_cast<quint32>(gradientColor), static_cast<quint32>(kSysButtonFace));
-    bag.WriteInteger("Gradient", gradientMode, GradientNone);
-    bag.WriteInteger("CapStyle", captionStyle, CaptionFlat);
-    bag.WriteInteger("Mode", mode, std::nullopt);
-    bag.WriteBoolean("Value", value, std::nullopt);
-    bag.WriteInteger("CustomClick", customClick, ClickNormal);
-    bag.WriteInteger("ImgAlign", pictureAlign, PictureLeftEdge);
-    bag.WritePicture("Image", toStored(picture));
-    bag.WriteShort("ImgSize", pictureSizePixels, 16);
-    bag.WriteBoolean("Enabled", Enabled(), true);
-    bag.WriteColour("cBack", static_cast<quint32>(backColor), std::nullopt);
-    bag.WriteShort("mPointer", hostMousePointer, 0);
-    bag.WritePicture("mIcon", toStored(hostMouseIcon));
+    const std::span<const PersistedKey> keys = PersistedKeys();
+    std::array<const PersistedKey*, kPersistedKeyCount> bySaved{};
+    for (const PersistedKey& entry : keys)
+        bySaved[std::size_t(entry.saved)] = &entry;
+    for (const PersistedKey* entry : bySaved)
+        entry->write(*this, bag, QString::fromLatin1(entry->key));
     // Everything is saved: nothing has changed since.
     changedKeys.clear();
 }

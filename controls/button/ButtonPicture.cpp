@@ -1,8 +1,9 @@
-// Pictures on the face. Bitmaps are transparent by colour key: the colour of the stretched
-// copy's top-left pixel, and every colour within 3 of it on each channel. The cached copy
-// (imageCache) is stretched once and has every near-key pixel set to exactly the key, so the
-// monochrome mask made at each drawing separates it cleanly. Icons carry their own mask and
-// are drawn directly, never cached. A disabled control draws its picture greyed.
+// The picture's stretched copy that the face draws. Bitmaps are transparent by colour key: the
+// colour of the stretched copy's top-left pixel, and every colour within 3 of it on each
+// channel. The copy (imageCache) is stretched once and has every near-key pixel set to exactly
+// the key, so the monochrome mask made at each drawing separates it cleanly; for a picture-cut
+// shape the key-coloured runs are cut out of the shape too. Icons carry their own mask and are
+// drawn directly, never copied.
 
 #include "controls/button/uxButtons_H.h"
 #include "platform/raster/Blit.h"
@@ -96,117 +97,5 @@ void uxButtons_H::PrepareImage(int width, int height, raster::Region* region)
         *region = region->subtracted(UniteAll(std::move(rows)));
         outerRegion = std::make_unique<raster::Region>(region->eroded(1, 1));
         innerRegion = std::make_unique<raster::Region>(region->eroded(2, 2));
-    }
-}
-
-void uxButtons_H::DrawTransparentBitmap(raster::Surface& dest, ux::RectL& destRect, const QImage& source,
-                                        ux::RectL& sourceRect, int& drawWidth, int& drawHeight)
-{
-    if (source.isNull())
-        return;
-    raster::Surface sourceDC{raster::Bitmap::fromImage(source)};
-
-    if (sourceRect.right == 0)
-        sourceRect.right = source.width();
-    if (sourceRect.bottom == 0)
-        sourceRect.bottom = source.height();
-    const int sw = sourceRect.width();
-    const int sh = sourceRect.height();
-    if (destRect.right == 0)
-        destRect.right = destRect.left + drawWidth;
-    if (destRect.bottom == 0)
-        destRect.bottom = destRect.top + drawHeight;
-    const int dw = destRect.width();
-    const int dh = destRect.height();
-    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || drawWidth <= 0 || drawHeight <= 0)
-        return;
-
-    // A picture larger than its destination shrinks into it, keeping its proportions.
-    if (dw < drawWidth || dh < drawHeight) {
-        const float f = std::min(float(dw) / float(drawWidth), float(dh) / float(drawHeight));
-        drawWidth = int(std::lrint(f * float(drawWidth)));
-        drawHeight = int(std::lrint(f * float(drawHeight)));
-    }
-    const raster::Rgb key = sourceDC.bitmap().pixel(0, 0);
-
-    raster::Surface maskDC(sw, sh, raster::BitmapFormat::Monochrome);
-    raster::Surface colourDC(sw, sh);
-    raster::Surface workDC(dw, dh);
-
-    // The destination's current pixels, to draw onto.
-    raster::bitBlt(workDC, 0, 0, dw, dh, &dest, destRect.left, destRect.top, raster::rop::SrcCopy);
-
-    colourDC.setBackgroundColour(sourceDC.backgroundColour());
-    colourDC.setTextColour(sourceDC.textColour());
-    raster::bitBlt(colourDC, 0, 0, sw, sh, &sourceDC, sourceRect.left, sourceRect.top, raster::rop::SrcCopy);
-
-    // Mask: key pixels white (1), all others black (0).
-    colourDC.setBackgroundColour(key);
-    colourDC.setTextColour(raster::kWhite);
-    raster::bitBlt(maskDC, 0, 0, sw, sh, &colourDC, 0, 0, raster::rop::SrcCopy);
-
-    // The key turns black in the colour copy, so that it adds nothing when painted on.
-    colourDC.setTextColour(raster::kBlack);
-    colourDC.setBackgroundColour(raster::kWhite);
-    raster::bitBlt(colourDC, 0, 0, sw, sh, &maskDC, 0, 0, raster::rop::DstAndNotSrc);
-
-    // Holes cut through the mask, then the picture painted into them.
-    raster::stretchBlt(workDC, 0, 0, drawWidth, drawHeight, &maskDC, 0, 0, sw, sh, raster::rop::SrcAnd);
-    raster::stretchBlt(workDC, 0, 0, drawWidth, drawHeight, &colourDC, 0, 0, sw, sh, raster::rop::SrcPaint);
-
-    raster::bitBlt(dest, destRect.left, destRect.top, dw, dh, &workDC, 0, 0, raster::rop::SrcCopy);
-}
-
-void uxButtons_H::DrawPicture(const ux::RectL& where)
-{
-    if (pictureWidth + pictureHeight == 0 || !picture || picture->image.isNull() || !surfaceDC)
-        return;
-    ux::RectL rect = where;
-    if (imageCache.isNull())
-        PrepareImage(rect.width(), rect.height());
-
-    // A picture-cut button shows its picture over the whole control, one pixel smaller on
-    // every side while it is down.
-    if (buttonShape == ShapeCustom || buttonShape == ShapeCustomShaded) {
-        rect = ux::RectL{0, 0, InnerWidth(), InnerHeight()};
-        if (PressedLook())
-            rect = ux::RectL{1, 1, InnerWidth() - 1, InnerHeight() - 1};
-    }
-    int w = rect.width();
-    int h = rect.height();
-    if (w <= 0 || h <= 0 || DeferContent(DeviceFace::Content::Picture, rect))
-        return;
-    ux::RectL drawRect = rect;
-
-    // Disabled: the picture is drawn on white first and then greyed onto the face.
-    const bool enabled = isEnabled();
-    std::unique_ptr<raster::Surface> greyDC;
-    raster::Surface* target = surfaceDC.get();
-    if (!enabled) {
-        greyDC = std::make_unique<raster::Surface>(w, h);
-        greyDC->bitmap().fill(raster::kWhite);
-        target = greyDC.get();
-        drawRect = ux::RectL{0, 0, w, h};
-    }
-
-    if (pictureIsIcon) {
-        raster::drawImage(*target, raster::Rect{drawRect.left, drawRect.top, drawRect.left + w, drawRect.top + h},
-                          picture->image);
-    } else {
-        if (imageCache.isNull())
-            return;  // the picture could not be copied; the next drawing tries again
-        ux::RectL whole{0, 0, 0, 0};
-        DrawTransparentBitmap(*target, drawRect, imageCache, whole, w, h);
-        w = rect.width();
-        h = rect.height();
-    }
-
-    if (!enabled) {
-        // Where the drawn picture is white the face stays, where it is black the brush's grey
-        // shows, and other colours mix with the grey bit by bit.
-        raster::SurfaceGuard guard(*surfaceDC);
-        surfaceDC->setBackgroundColour(raster::kWhite);
-        surfaceDC->selectBrush(raster::Brush::solid(raster::Rgb(0x80, 0x80, 0x80)));
-        raster::bitBlt(*surfaceDC, rect.left, rect.top, w, h, greyDC.get(), 0, 0, raster::rop::SrcSelectPat);
     }
 }

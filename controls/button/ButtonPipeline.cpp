@@ -6,6 +6,7 @@
 // pixels.
 
 #include "controls/button/ButtonColors.h"
+#include "controls/button/face/Face.h"
 #include "controls/button/uxButtons_H.h"
 #include "platform/raster/Bands.h"
 #include "platform/raster/Painter.h"
@@ -38,50 +39,40 @@ void uxButtons_H::DrawButton()
     if (delayDrawing)
         return;
     SyncSurfaceSize();
-    EdgePointArray points{};
-    EdgeColorArray colours{};
-    int faceState = 0;
-    int redrawLevel = 0;
-    if (!RenderFace(points, colours, faceState, redrawLevel))
+    if (buttonStyle < StyleClassic || buttonStyle > StyleRoundedBlack)
         return;  // no renderer: nothing is shown
-    const RgbValue frameColor = colours[12];
-    if (redrawLevel == 0)
+    // A press that moves the button shows its face at the new place, drawn by the redraw that
+    // the move queues; nothing is drawn now.
+    if (MoveOnClick())
         return;
+    EnsureKeyedPicture();
+    FaceOption option;
+    FillFaceOption(option);
+    DrawFace(option);
+}
+
+void uxButtons_H::InitFaceOption(ux::FaceOption& option)
+{
+    SyncSurfaceSize();
+    EnsureKeyedPicture();
+    FillFaceOption(option);
+}
+
+void uxButtons_H::DrawFace(const ux::FaceOption& option)
+{
+    if (!surfaceDC)
+        return;
+    FaceCanvas canvas{*surfaceDC, faceCaches};
+    FaceResult result;
+    if (!drawFace(option, canvas, result))
+        return;  // no renderer: nothing is shown
     UpdateSurface(false);
 
-    if (redrawLevel > 1) {
-        // Shaped buttons get their outline drawn on the window itself.
-        const bool pressed = PressedLook();
-        const raster::Region* region = nullptr;
-        RgbValue colour = frameColor;
-        bool useWindowRegion = false;
-        if (buttonShape == ShapeCustom || buttonShape == ShapeCustomShaded) {
-            if (!isHovering || pressed) {
-                if (stateFlags & StateDefaultLook) {
-                    region = buttonShape == ShapeCustomShaded ? innerRegion.get() : outerRegion.get();
-                    if (value && buttonStyle != StyleRoundedBlue)
-                        colour = ShiftColor(faceShadeColor, -32);
-                }
-            } else {
-                colour = buttonStyle == StyleRoundedBlue ? frameColor : hoverFaceColor;
-                if (!(colour == TranslateColor(backColor) && buttonStyle != StyleRoundedBlue))
-                    useWindowRegion = true;
-            }
-        } else if (buttonShape == ShapeOvalShaded || buttonShape == ShapeOvalShadedBare) {
-            if (buttonStyle == StyleRoundedBlue && !pressed)
-                region = outerRegion.get();
-        } else if (buttonShape == ShapeOvalOutlined) {
-            if (buttonStyle == StyleRoundedBlue && !pressed)
-                region = outerRegion.get();
-            else
-                useWindowRegion = true;
-        }
-        if (useWindowRegion)
-            region = &windowRegion;
-        if (region != nullptr) {
-            KeepWindowPixels();
-            raster::frameRegion(windowDC, *region, raster::Brush::solid(toRaster(colour)), 1, 1);
-        }
+    // Shaped buttons get their outline drawn on the window itself.
+    RgbValue colour = 0;
+    if (const raster::Region* region = windowOutline(option, result, colour)) {
+        KeepWindowPixels();
+        raster::frameRegion(windowDC, *region, raster::Brush::solid(toRaster(colour)), 1, 1);
     }
     ++faceDrawCount;
     // A face drawn by a paint of the whole button is shown by that paint: it needs no further one.
@@ -89,6 +80,69 @@ void uxButtons_H::DrawButton()
         return;
     faceAwaitingPaint = isVisible();  // a hidden widget gets no paint from update()
     update();
+}
+
+void uxButtons_H::EnsureKeyedPicture()
+{
+    // A bitmap is stretched to its place once, when a face first shows it; the face draws that
+    // copy. A set picture-cut button shows no picture.
+    if (pictureWidth + pictureHeight != 0 && picture && !picture->image.isNull() && imageCache.isNull() &&
+        !(value && buttonShape >= ShapeCustom))
+        PrepareImage(pictureRect.width(), pictureRect.height());
+}
+
+void uxButtons_H::FillFaceOption(FaceOption& o) const
+{
+    o.style = buttonStyle;
+    o.shape = buttonShape;
+    o.mode = mode;
+    o.caption = caption;
+    o.captionAlign = captionAlign;
+    o.captionStyle = captionStyle;
+    o.gradientMode = gradientMode;
+    o.customClick = customClick;
+    o.showFocusRect = showFocusRect;
+    o.foreColorSetting = hostForeColor;
+    o.gradientColorSetting = gradientColor;
+    o.hoverForeColorSetting = hoverForeColor;
+    o.hoverBackColorSetting = hoverBackColor;
+
+    o.picture = picture.get();
+    o.pictureIsIcon = pictureIsIcon != 0;
+    o.pictureWidth = pictureWidth;
+    o.pictureHeight = pictureHeight;
+    o.keyedPicture = &imageCache;
+
+    o.enabled = isEnabled();
+    o.value = value;
+    o.hovering = isHovering;
+    o.pressed = PressedLook();
+    o.pressLatched = pressedLook;
+    o.designing = !ambientUserMode;
+    o.stateFlags = stateFlags;
+
+    o.faceColor = faceColor;
+    o.faceShadeColor = faceShadeColor;
+    o.hoverFaceColor = hoverFaceColor;
+    o.faceLightColor = faceLightColor;
+    o.foreColor = TranslateColor(hostForeColor);
+    o.backColor = TranslateColor(backColor);
+    o.gradientColor = TranslateColor(gradientColor);
+    o.hoverForeColor = TranslateColor(hoverForeColor);
+    o.containerBackColor = containerBackColor;
+
+    o.width = InnerWidth();
+    o.height = InnerHeight();
+    o.captionRect = captionRect;
+    o.pictureRect = pictureRect;
+    o.shapeLeftInset = shapeLeftInset;
+    o.shapeRightEdge = shapeRightEdge;
+    o.windowRegion = &windowRegion;
+    o.outerRegion = outerRegion.get();
+    o.innerRegion = innerRegion.get();
+    o.screenPixels = screenPixels;
+    o.devicePixelRatio = 1;  // the control's own face is drawn at its logical pixels
+    o.font = surfaceDC ? &surfaceDC->font() : nullptr;
 }
 
 void uxButtons_H::UpdateSurface(bool create)
@@ -155,140 +209,10 @@ void uxButtons_H::SyncSurfaceSize()
     Relayout(false);
 }
 
-void uxButtons_H::DrawBackground(ux::RgbValue& fill, int& faceState, int& level, qint32& gradientColour,
-                                 qint32& hoverColour)
+bool uxButtons_H::MoveOnClick()
 {
-    DrawShapeFrame(level);
-    if (level == 0)
-        return;
-    const bool pressed = PressedLook();
-    faceState = pressed ? 2 : ((stateFlags & StateDefaultLook) ? 1 : 0);
-    if (hoverColour < 0)
-        hoverColour = fill;
-
-    RgbValue chosen = fill;
-    if (mode == ModeCommand ? (isHovering && !pressed) : (isHovering && !value))
-        chosen = hoverColour;
-
-    const int w = InnerWidth();
-    const int h = InnerHeight();
-    if (!value && buttonShape < ShapeCustom && gradientMode != GradientNone) {
-        if (isHovering && !pressed && gradientColor != hoverBackColor) {
-            DrawRect(0, 0, w, h, hoverColour, -1);
-        } else {
-            if (gradientColour < 0)
-                gradientColour = fill;
-            DrawGradient(fill, gradientColour);
-        }
-        return;
-    }
-    if (buttonStyle == StyleRoundedBlue && (isEnabled() || mode != ModeCommand)) {
-        // A vertical shading from the fill colour to 25 levels darker at the bottom, one colour
-        // per row (the row below the last one is outside the surface; its colour is the one
-        // left selected).
-        RgbValue colour = chosen;
-        lineColours.resize(std::size_t(std::max(h, 0)));
-        for (int i = 0; i <= h; ++i) {
-            const int shift = h > 0 ? int(std::lround(-25.0 * i / h)) : 0;
-            colour = ShiftColor(chosen, shift, true);
-            if (i < h)
-                lineColours[std::size_t(i)] = toRaster(colour);
-        }
-        if (surfaceDC && h > 0 && w > 0)
-            raster::fillLines(*surfaceDC, raster::Rect{0, 0, w, h}, lineColours, false);
-        SetPenBrush(true, 0, colour, true, 1, 0);
-        return;
-    }
-    DrawRect(0, 0, w, h, chosen, -1);
-}
-
-void uxButtons_H::DrawShapeFrame(int& level)
-{
-    bool moved = false;
-    MoveOnClick(moved);
-    if (moved) {
-        level = 0;
-        return;
-    }
-    level = 1;
-    const bool pressed = PressedLook();
-    if (buttonStyle == StyleFlat && !isHovering && !pressed && !value) {
-        surfaceDC->clearClipRegion();
-        return;
-    }
-    const int savedMode = gradientMode;
-    gradientMode = GradientVertical;
-    surfaceDC->clearClipRegion();
-    if (buttonStyle == StyleFlat && (value || (buttonShape != ShapeOvalOutlined && buttonShape != ShapeCustom))) {
-        DrawGradient(0xFFFFFF, 0x808080);
-        surfaceDC->selectClipRegion(innerRegion.get());
-        level = 4;
-    }
-    if ((pressed || value) && buttonShape != ShapeOvalOutlined && buttonShape != ShapeCustom) {
-        // A sunken ring: dark at the top, light at the bottom, inside the outermost pixel ring.
-        surfaceDC->selectClipRegion(outerRegion.get());
-        DrawGradient(0x808080, 0xFFFFFF);
-        surfaceDC->selectClipRegion(innerRegion.get());
-        level = 4;
-    } else if (buttonShape == ShapeCustom || (buttonShape == ShapeOvalOutlined && isHovering)) {
-        const RgbValue ring = buttonShape == ShapeOvalOutlined ? 0 : TranslateColor(backColor);
-        raster::frameRegion(*surfaceDC, windowRegion, raster::Brush::solid(toRaster(ring)), 1, 1);
-        surfaceDC->selectClipRegion(outerRegion.get());
-        level = 3;
-    } else {
-        surfaceDC->selectClipRegion(outerRegion.get());
-        level = 3;
-    }
-    gradientMode = savedMode;
-}
-
-void uxButtons_H::DrawGradient(ux::RgbValue fromColor, ux::RgbValue toColor)
-{
-    const bool alongX = gradientMode <= GradientHorizontalReverse;
-    const int w = InnerWidth();
-    const int h = InnerHeight();
-    const int size = alongX ? w : h;
-    if (size <= 0 || !surfaceDC)
-        return;
-    const int screen = alongX ? screenPixels.width() : screenPixels.height();
-    // Controls spanning more than a quarter of the screen use bands two pixels wide.
-    const bool wide = screen / size < 4;
-    const int bands = wide ? size / 2 : size;
-    const int step = wide ? 2 : 1;
-    if (bands <= 0)
-        return;
-    // Band i covers pixel lines i * step to i * step + step - 1; the lines are filled in one
-    // pass, each in its band's colour. The ramp and the lines' colours depend only on the two
-    // colours, the number of bands, their width and the direction: they are kept until one of
-    // these changes.
-    const bool forward = (gradientMode % 2) == 1;
-    const int lines = bands * step;
-    const GradientKey key{fromColor, toColor, bands, step, forward};
-    if (gradientKey != key || rampBuffer.size() != std::size_t(bands) ||
-        gradientLines.size() != std::size_t(lines)) {
-        gradientKey = key;
-        rampBuffer.resize(std::size_t(bands));
-        BuildColorRamp(rampBuffer, fromColor, toColor);
-        gradientLines.resize(std::size_t(lines));
-        for (int line = 0; line < lines; ++line) {
-            const int i = line / step;
-            const RgbValue colour = forward ? rampBuffer[std::size_t(i)] : rampBuffer[std::size_t(bands - 1 - i)];
-            gradientLines[std::size_t(line)] = toRaster(colour);
-        }
-    }
-    const raster::Rect area = alongX ? raster::Rect{0, 0, lines, h} : raster::Rect{0, 0, w, lines};
-    raster::fillLines(*surfaceDC, area, gradientLines, alongX);
-    // The last band's colour stays selected as pen and brush, as filling each band with its
-    // own rectangle leaves it.
-    const RgbValue last = forward ? rampBuffer[std::size_t(bands - 1)] : rampBuffer[0];
-    SetPenBrush(true, 0, last, true, 1, 0);
-}
-
-void uxButtons_H::MoveOnClick(bool& moved)
-{
-    moved = false;
     if (mode != ModeCommand || customClick <= ClickNormal || customClick > ClickLeft)
-        return;
+        return false;
     const Offset offset = kClickOffsets[customClick];
     const bool pressed = PressedLook();
     if (pressed && !(stateFlags & StateMovedByClick)) {
@@ -296,14 +220,16 @@ void uxButtons_H::MoveOnClick(bool& moved)
         stateFlags |= StateMovedByClick;
         UpdateSurface(false);
         update();
-        moved = true;
         // The platform repaints a moved window, and that repaint draws the pressed face at the
         // new place; a queued redraw does the same here.
         QMetaObject::invokeMethod(this, [this] { DrawButton(); }, Qt::QueuedConnection);
-    } else if ((stateFlags & StateMovedByClick) && !pressed) {
+        return true;
+    }
+    if ((stateFlags & StateMovedByClick) && !pressed) {
         move(pos() - QPoint(offset.dx, offset.dy));
         stateFlags &= ~StateMovedByClick;
     }
+    return false;
 }
 
 void uxButtons_H::paintEvent(QPaintEvent* event)

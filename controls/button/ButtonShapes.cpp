@@ -2,6 +2,7 @@
 // size, the clip regions one and two pixels inside oval and picture-cut shapes, the slant
 // values that layout and edges follow, and the ring painted on the surface once per build.
 
+#include "controls/button/face/FacePrimitives.h"
 #include "controls/button/uxButtons_H.h"
 #include "platform/raster/Painter.h"
 
@@ -110,10 +111,10 @@ void uxButtons_H::BuildShape()
         delayDrawing = false;
     };
     auto paintShadedRing = [this]() {
-        const int savedMode = gradientMode;
-        gradientMode = GradientVertical;
-        DrawGradient(0xFFFFFF, 0x808080);
-        gradientMode = savedMode;
+        FaceOption option;
+        FillFaceOption(option);
+        FaceCanvas canvas{*surfaceDC, faceCaches};
+        face::drawGradient(option, canvas, 0xFFFFFF, 0x808080, GradientVertical);
     };
 
     raster::Region region;

@@ -4,36 +4,22 @@
 // steps as noted while the face was drawn without them (ButtonDeviceFace.cpp).
 
 #include "controls/button/ButtonTypes.h"
+#include "controls/button/face/FaceCanvas.h"
 #include "platform/raster/Font.h"
-#include "platform/raster/Region.h"
 #include "platform/raster/TextLayout.h"
 
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace ux {
 
 struct DeviceFace {
-    // A caption or picture drawing noted during the pass that draws the face without them.
-    struct Content {
-        enum Kind { Caption, Picture } kind = Caption;
-        RectL rect{};                        // where it goes, in the control's pixels
-        std::uint32_t textColour = 0;        // the caption's colour (0xAARRGGBB)
-        int backgroundMode = 1;
-        std::optional<raster::Region> clip;  // the surface's clip region at the time
-    };
-    enum class Focus { None, Dotted, Solid };
-
-    // While the face is drawn for the device: content is noted, not drawn, and the surface is
-    // kept as it was just before the focus indication.
-    bool recording = false;
-    std::vector<Content> content;
-    Focus focus = Focus::None;
-    QImage beforeFocus;
+    // The caption's and picture's drawings and the face before the focus, noted while the face
+    // is drawn for the device.
+    FaceNotes notes;
 
     // The face last made: for this ratio, from this window image and caption, drawn at device
     // pixels or (drawn false) the window's face enlarged as it stood. One face only.

@@ -117,10 +117,8 @@ uxButtons_H* memberOf(quintptr slot)
 
 }  // namespace
 
-bool uxButtons_H::OptionToggle(int action)
+bool uxButtons_H::OptionToggle(optiongroups::Action act)
 {
-    if (action < -1 || action > 2)
-        return false;
     QWidget* container = ux::WidgetFromHandle(containerWindow);
     // A button outside any container has no group yet; it joins one when it is placed.
     if (!container)
@@ -135,7 +133,6 @@ bool uxButtons_H::OptionToggle(int action)
         if (uxButtons_H* member = memberOf(slot))
             member->setValue(false);
     };
-    const auto act = static_cast<optiongroups::Action>(action);
     const bool result = optiongroups::Toggle(container, self, value, act, access);
     if (act == optiongroups::Action::Register && container) {
         optionSlot.container = containerWindow;

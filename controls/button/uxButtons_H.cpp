@@ -3,6 +3,7 @@
 // relayout, recache, redraw, and report its persistence key to the container.
 
 #include "controls/button/uxButtons_H.h"
+#include "controls/button/OptionGroups.h"
 
 #include "controls/button/ArrowNavigation.h"
 #include "controls/button/ButtonAccessible.h"
@@ -129,7 +130,7 @@ void uxButtons_H::DelayDrawing(bool delay)
 
 void uxButtons_H::setButtonStyle(int style)
 {
-    if (!inRange(style, StyleClassic, StyleRoundedBlack))
+    if (!inRange(style, StyleClassic, StyleRoundedBlack) || style == buttonStyle)
         return;
     const int old = buttonStyle;
     buttonStyle = style;
@@ -143,12 +144,12 @@ void uxButtons_H::setButtonStyle(int style)
 
 void uxButtons_H::setMode(int newMode)
 {
-    if (!inRange(newMode, ModeCommand, ModeOption))
+    if (!inRange(newMode, ModeCommand, ModeOption) || newMode == mode)
         return;
     if (mode == ModeOption && newMode < ModeOption)
-        OptionToggle(-1);
+        OptionToggle(optiongroups::Action::Unregister);
     else if (mode < ModeOption && newMode == ModeOption)
-        OptionToggle(1);
+        OptionToggle(optiongroups::Action::Register);
     if (newMode == ModeCommand && mode > ModeCommand)
         setValue(false);
     mode = newMode;
@@ -157,6 +158,13 @@ void uxButtons_H::setMode(int newMode)
 }
 
 void uxButtons_H::setCaption(const QString& text)
+{
+    if (text == caption)
+        return;
+    ApplyCaption(text);
+}
+
+void uxButtons_H::ApplyCaption(const QString& text)
 {
     const qsizetype amp = text.lastIndexOf(QLatin1Char('&'));
     if (amp >= 0)
@@ -171,7 +179,7 @@ void uxButtons_H::setCaption(const QString& text)
 
 void uxButtons_H::setCaptionAlign(int align)
 {
-    if (!inRange(align, AlignLeft, AlignCenter))
+    if (!inRange(align, AlignLeft, AlignCenter) || align == captionAlign)
         return;
     if (align == AlignCenter || pictureAlign <= PictureRightOfCaption || pictureWidth + pictureHeight == 0) {
         captionAlign = align;
@@ -186,7 +194,7 @@ void uxButtons_H::setCaptionAlign(int align)
 
 void uxButtons_H::setCaptionStyle(int style)
 {
-    if (!inRange(style, CaptionFlat, CaptionRaised))
+    if (!inRange(style, CaptionFlat, CaptionRaised) || style == captionStyle)
         return;
     captionStyle = style;
     ReportChange(QStringLiteral("CapStyle"));
@@ -198,7 +206,7 @@ void uxButtons_H::setCaptionStyle(int style)
 
 void uxButtons_H::setCustomClick(int click)
 {
-    if (!inRange(click, ClickNormal, ClickLeft))
+    if (!inRange(click, ClickNormal, ClickLeft) || click == customClick)
         return;
     if (buttonShape < ShapeCustom && click > ClickNormal)
         ShowDesignMessage(QStringLiteral("This property has no effect unless the Button Shape is a custom shape."));
@@ -308,7 +316,7 @@ void uxButtons_H::setValue(bool newValue)
     const bool changed = value != newValue;
     value = newValue;
     if (newValue && mode == ModeOption)
-        OptionToggle(0);
+        OptionToggle(optiongroups::Action::ClearOthers);
     DrawButton();
     if (changed)
         AnnounceStates(true, false);
@@ -330,7 +338,10 @@ void uxButtons_H::setPictureSize(int size)
         ShowDesignMessage(QStringLiteral("The picture size cannot be changed for Shaped buttons"));
         return;
     }
-    pictureSizePixels = static_cast<qint16>((size + 2) * 8);
+    const qint16 pixels = static_cast<qint16>((size + 2) * 8);
+    if (pixels == pictureSizePixels)
+        return;
+    pictureSizePixels = pixels;
     Relayout(true);
     DrawButton();
     ReportChange(QStringLiteral("ImgSize"));
@@ -395,6 +406,8 @@ void uxButtons_H::setMouseIcon(ux::Picture icon)
 
 void uxButtons_H::setFont(const QFont& font)
 {
+    if (font == hostFont)
+        return;
     hostFont = font;
     UpdateCache(QStringLiteral("Font"));
     Relayout();

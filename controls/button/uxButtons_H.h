@@ -3,14 +3,16 @@
 // (DrawButton) and copies that surface to the window; paintEvent only shows the copy.
 //
 // Files: uxButtons_H.cpp (state, host pieces, properties), ButtonColors.cpp (colours, fonts,
-// pens and brushes, caches), ButtonPipeline.cpp (redraw pipeline, surface, resize),
-// ButtonLayout.cpp (caption and picture layout), ButtonFace.cpp (edges, caption, focus,
-// renderer frame), ButtonShapes.cpp (window shape), ButtonPicture.cpp (pictures), renderers/ (one file
-// per face style). Input, hover, option groups, arrow-key navigation, persistence and the
-// accessibility interface live in their own files.
+// caches), ButtonPipeline.cpp (redraw pipeline, surface, resize, the face's value),
+// ButtonLayout.cpp (caption and picture layout), ButtonShapes.cpp (window shape),
+// ButtonPicture.cpp (the picture's keyed copy). The face itself is drawn from a value in face/
+// (FaceOption, Face.h), which knows nothing of the widget. Input, hover, option groups,
+// arrow-key navigation, persistence and the accessibility interface live in their own files.
 
 #include "controls/button/ButtonTypes.h"
 #include "controls/button/DeviceFace.h"
+#include "controls/button/face/FaceCanvas.h"
+#include "controls/button/face/FaceOption.h"
 #include "controls/button/PropertyBag.h"
 #include "controls/button/modUxTimer.h"
 #include "platform/raster/Region.h"
@@ -30,11 +32,15 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 
 class QMimeData;
 class QPainter;
+namespace optiongroups {
+enum class Action : int;
+}
 
 /// The owner-drawn button: a command button, check box or option button in one of eight face
 /// styles and nine shapes. Colours are OLE colours (ux::OleColor): negative values name a system
@@ -179,6 +185,13 @@ public:
         return windowShowsSurface ? surfaceDC->bitmap().image() : windowDC.bitmap().image();
     }
     int FaceDrawCount() const { return faceDrawCount; }
+    /// The face's value as the control would draw it now (its surface and layout made for its
+    /// size first). Pointers in it refer to the control's own data: valid until it changes.
+    void InitFaceOption(ux::FaceOption& option);
+    /// Draws the face of a value (as a rule one from InitFaceOption, changed to show another
+    /// state) as the control's own: WindowImage() shows it, the window too. Tools and tests
+    /// show states this way that the control is not in.
+    void DrawFace(const ux::FaceOption& option);
     /// The face for a device of the given pixel ratio: WindowImage() at a ratio of 1, otherwise
     /// the face drawn at device pixels (tagged with the ratio), made again only when the face
     /// or the ratio changes.
@@ -324,16 +337,21 @@ private:
     friend struct uxButtonsProbe;  // tests read the painting state through this
     friend struct uxShapesProbe;   // tests read the shape and picture state through this
 
-    using EdgePointArray = std::array<ux::PointL, 16>;   // entries 0 to 15
-    using EdgeColorArray = std::array<qint32, 13>;       // entries 1 to 12; 0 unused
+    // Option-button registry on the container (defined with the option groups): one action of
+    // OptionGroups.h on this button's group.
+    bool OptionToggle(optiongroups::Action action);
 
-    // Option-button registry on the container (defined with the option groups): -1 unregister,
-    // 0 clear the others, 1 register, 2 query.
-    bool OptionToggle(int action);
+    // The persisted keys as one table (ButtonPersistence.cpp): how each is read and written.
+    struct PersistedKey;
+    static constexpr std::size_t kPersistedKeyCount = 23;
+    static std::span<const PersistedKey> PersistedKeys();
 
     // Design-mode message box (information icon); nothing at run time.
     void ShowDesignMessage(const QString& text, const QString& title = QString());
     void ReportChange(const QString& key);
+    // The caption's access key, layout, drawing and reports, also for a caption that loading
+    // stored without its setter.
+    void ApplyCaption(const QString& text);
     // Emits the notify signals of the properties that the persistence key stands for.
     void NotifyPropertiesOf(const QString& key);
     // Emits every notify signal (after loading, which stores values without their setters).
@@ -343,14 +361,14 @@ private:
 
     // colours, fonts, drawing tools (ButtonColors.cpp)
     ux::RgbValue TranslateColor(ux::OleColor colour) const;
-    void SetPenBrush(bool select, int kind, qint32 colour, bool alsoPen = false, int penWidth = 1,
-                     int penStyle = 0);
-    void DrawRect(int x1, int y1, int x2, int y2, ux::RgbValue fillColor, qint32 penColor,
-                  int penWidth = 1, int penStyle = 0);
     void UpdateCache(const QString& what);
 
     // redraw pipeline (ButtonPipeline.cpp)
     void DrawButton();
+    // The face's value from the control's state; the picture's keyed copy made first when a
+    // face is to show it.
+    void FillFaceOption(ux::FaceOption& option) const;
+    void EnsureKeyedPicture();
     void UpdateSurface(bool create);
     // Copies the face into the paint's image straight where the paint allows it (see there);
     // false when it has to be drawn by the painter.
@@ -360,11 +378,9 @@ private:
     bool ShowFaceWithoutPainter(const QPaintEvent& event);
     // Gives the window a copy of the face it shows, when it still shows the surface's own pixels.
     void KeepWindowPixels();
-    void DrawBackground(ux::RgbValue& fill, int& faceState, int& level, qint32& gradientColour,
-                        qint32& hoverColour);
-    void DrawShapeFrame(int& level);
-    void DrawGradient(ux::RgbValue fromColor, ux::RgbValue toColor);
-    void MoveOnClick(bool& moved);
+    // Moves the button by its CustomClick offset when it is pressed and back when released;
+    // true when it has just moved for a press (its face is then drawn by a queued redraw).
+    bool MoveOnClick();
     // The resize handling: new surface bitmap, then reshape, relayout and redraw.
     void HandleResize();
     // Makes the surface match the control's size when no resize notification has done so yet
@@ -380,55 +396,16 @@ private:
 
     // window shape and clip regions (ButtonShapes.cpp)
     void BuildShape();
-    // pictures (ButtonPicture.cpp): the cached copy stretched to width x height with its
-    // key colour made exact; with a region, also the picture's key-coloured runs cut out of it
-    // and the clip regions built one and two pixels inside them.
+    // the picture's keyed copy (ButtonPicture.cpp): the cached copy stretched to width x height
+    // with its key colour made exact; with a region, also the picture's key-coloured runs cut
+    // out of it and the clip regions built one and two pixels inside them.
     void PrepareImage(int width, int height, raster::Region* region = nullptr);
-    // Draws a bitmap with its top-left colour transparent, stretched to drawWidth x drawHeight
-    // (shrunk into destRect keeping its proportions when it does not fit). A zero right or
-    // bottom of a rectangle asks for the default size, which is written back.
-    void DrawTransparentBitmap(raster::Surface& dest, ux::RectL& destRect, const QImage& source,
-                               ux::RectL& sourceRect, int& drawWidth, int& drawHeight);
-    void DrawPicture(const ux::RectL& where);
 
-    // face primitives and the renderer frame (ButtonFace.cpp)
-    void DrawEdges(EdgePointArray& points, EdgeColorArray& colours, int outerPenStyle);
-    void DrawCaption(ux::RgbValue& fillColor, qint32& textColor, bool shiftContent,
-                     bool& noDisabledShade);
-    void DrawFocus(qint32& outlineColor, bool solidOutline, bool& aroundContent,
-                   EdgePointArray& points);
-    void DrawCaptionText(const ux::RectL& rect);
-    // Lays the caption out (cached) for the surface's font, its alignment and a wrapping width.
-    void PrepareCaptionLayout(int width);
-    bool IsLatched() const;
-    ux::RgbValue FrameFillColor() const;
-    void FrameCaption(ux::RgbValue& fill, qint32& captionColour);
-    void FrameClosingRule(EdgeColorArray& colours, int& redrawLevel);
-    // Steps the renderers share (renderers/FaceFrame.cpp): fill, background and caption of the
-    // frame; the latched test with the common focus colour; one pixel on the surface.
-    bool FrameStart(ux::RgbValue& fill, qint32& captionColour, int& faceState, int& redrawLevel);
-    bool FrameFocusColour(ux::RgbValue fill, qint32& captionColour) const;
-    void SetFacePixel(int x, int y, ux::RgbValue colour);
-
-    // the face at device pixels (ButtonDeviceFace.cpp): the renderer of the current style
-    // (false when there is none); while the face is drawn for the device, a caption or picture
-    // drawing is noted instead of drawn (true) and the surface is kept before the focus is drawn.
-    bool RenderFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
-    bool DeferContent(int kind, const ux::RectL& rect);
-    void NoteFocus(bool solid);
-    void DrawDeviceContent(raster::Surface& device, const std::vector<ux::DeviceFace::Content>& content,
+    // the face at device pixels (ButtonDeviceFace.cpp): the caption and picture drawn at the
+    // device's pixels where the face noted them.
+    void DrawDeviceContent(raster::Surface& device, const std::vector<ux::FaceNotes::Content>& content,
                            const std::vector<int>& xs, const std::vector<int>& ys, qreal ratio);
     void DrawDevicePicture(raster::Surface& device, const raster::Rect& rect);
-
-    // renderers (renderers/)
-    void DrawClassicFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
-    void DrawFramedBevelFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
-    void DrawRoundedBlueFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
-    void DrawHighlightFrameFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
-    void DrawThinEdgeFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
-    void DrawFlatFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
-    void DrawSoftBevelFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
-    void DrawRoundedBlackFace(EdgePointArray& points, EdgeColorArray& colours, int& faceState, int& redrawLevel);
 
     // ---- state (defaults of a new instance) ----
     QString caption;
@@ -490,22 +467,7 @@ private:
     ux::RgbValue faceLightColor = 0;
     QImage imageCache;                             // the picture stretched, key colour exact; none for icons
     raster::Region windowRegion;                   // the window's shape as applied to the widget
-    std::vector<ux::RgbValue> rampBuffer;          // gradient ramp, kept to avoid reallocating
-    raster::TextLayout captionLayout;              // the caption's lines and glyphs, kept between redraws
-    QString captionLayoutSource;                   // the caption they were made from
-    QString captionLayoutText;                     // that caption with its line breaks
-    std::vector<raster::Rgb> lineColours;          // the shading's colour per pixel line, likewise
-    // What the kept gradient ramp and its line colours were made for.
-    struct GradientKey {
-        ux::RgbValue from = -1;
-        ux::RgbValue to = -1;
-        int bands = 0;
-        int step = 0;
-        bool forward = false;
-        friend bool operator==(const GradientKey&, const GradientKey&) = default;
-    };
-    GradientKey gradientKey;
-    std::vector<raster::Rgb> gradientLines;        // the gradient's colour per pixel line
+    ux::FaceCaches faceCaches;                     // gradient ramp, shading and caption layout, kept between faces
     raster::Surface windowDC;                      // the window's pixels: the copied face and shape frames
     bool windowShowsSurface = false;               // the window shows the surface itself (no copy taken)
     int faceDrawCount = 0;

@@ -106,4 +106,31 @@ TEST(PropertyMetaObject, EveryPropertyReadsBackWhatWasSetAndNotifies)
     }
 }
 
+// Setting a property to the value it already has changes nothing: no report to the container
+// (nothing to save) and no notify signal.
+TEST(PropertyMetaObject, SettingTheSameValueAgainReportsNothing)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSize(13);
+    const std::pair<const char*, QVariant> values[] = {
+        {"Caption", QStringLiteral("Same")},  {"ButtonStyle", StyleSoftBevel},  {"Mode", ModeCheck},
+        {"CaptionAlign", AlignLeft},          {"CaptionStyle", CaptionRaised},  {"CustomClick", ClickDown},
+        {"PictureSize", SizeStretch},         {"Font", font},                   {"ForeColor", rgb(10, 20, 30)},
+        {"HoverForeColor", rgb(1, 2, 3)},     {"HoverBackColor", rgb(4, 5, 6)}, {"Enabled", false},
+    };
+    const QMetaObject* meta = &uxButtons_H::staticMetaObject;
+    for (const auto& [name, value] : values) {
+        uxButtons_H button;
+        button.resize(89, 41);
+        ASSERT_TRUE(button.setProperty(name, value)) << name;
+        const QMetaProperty property = meta->property(meta->indexOfProperty(name));
+        QSignalSpy notified(&button, property.notifySignal());
+        QSignalSpy reported(&button, &uxButtons_H::propertyChanged);
+        ASSERT_TRUE(button.setProperty(name, value)) << name;
+        EXPECT_EQ(reported.count(), 0) << name;
+        EXPECT_EQ(notified.count(), 0) << name;
+        EXPECT_EQ(button.property(name), value) << name;
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // and picture-cut buttons, and picture pixels for the key colour, greying, icons and the
 // pressed picture-cut button.
 
+#include "controls/button/face/FacePrimitives.h"
 #include "controls/button/uxButtons_H.h"
 #include "platform/raster/Blit.h"
 
@@ -14,7 +15,16 @@ using namespace ux;
 struct uxShapesProbe {
     static void prepare(uxButtons_H& b) { b.SyncSurfaceSize(); }
     static void buildShape(uxButtons_H& b) { b.BuildShape(); }
-    static void drawPicture(uxButtons_H& b, const RectL& r) { b.DrawPicture(r); }
+    // The picture drawn at r, its keyed copy made for r's size first when there is none.
+    static void drawPicture(uxButtons_H& b, const RectL& r)
+    {
+        if (b.imageCache.isNull())
+            b.PrepareImage(r.width(), r.height());
+        ux::FaceOption option;
+        b.FillFaceOption(option);
+        ux::FaceCanvas canvas{*b.surfaceDC, b.faceCaches};
+        ux::face::drawPicture(option, canvas, r);
+    }
     static raster::Surface& surface(uxButtons_H& b) { return *b.surfaceDC; }
     static const raster::Region& windowRegion(const uxButtons_H& b) { return b.windowRegion; }
     static const raster::Region* outerRegion(const uxButtons_H& b) { return b.outerRegion.get(); }

@@ -1,9 +1,11 @@
 // Renders the button control in every style and state into one PNG sheet:
 //   button_gallery [output.png]      (default docs/gallery.png)
-// Rows are styles, columns states; the faces are the control's own off-screen renderings.
+// Rows are styles, columns states; the faces are the control's own off-screen renderings, drawn
+// from its face value with the state of the column put into it.
 
+#include "controls/button/face/FaceOption.h"
+#include "controls/button/uxButtons_H.h"
 #include "launcher/look/LauncherLook.h"
-#include "tests/button/ButtonProbe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,13 +17,15 @@
 #include <functional>
 
 using namespace ux;
-using Probe = uxButtonsProbe;
 
 namespace {
 
+// A column: what is set on the control (mode, value, enabled), then what of the state is put
+// into the face's value (hover, pressed, default look) that the control cannot be set to alone.
 struct State {
     const char* name;
-    std::function<void(uxButtons_H&)> apply;
+    std::function<void(uxButtons_H&)> apply = {};
+    std::function<void(FaceOption&)> look = {};
 };
 
 struct Row {
@@ -46,8 +50,13 @@ QImage render(const Row& row, const State& state)
     button.setCaption(QStringLiteral("HELP"));
     if (row.setup)
         row.setup(button);
-    state.apply(button);
-    Probe::drawButton(button);
+    if (state.apply)
+        state.apply(button);
+    FaceOption option;
+    button.InitFaceOption(option);
+    if (state.look)
+        state.look(option);
+    button.DrawFace(option);
     // Shown through the window's shape, as on screen: pixels the shape trims (corner pixels of
     // some styles) show the sheet behind the button.
     QImage shown(button.size(), QImage::Format_RGB32);
@@ -103,18 +112,19 @@ int main(int argc, char** argv)
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/gallery.png");
 
     const State states[] = {
-        {"normal", [](uxButtons_H&) {}},
-        {"hover",
-         [](uxButtons_H& b) {
-             Probe::isHovering(b) = true;
-             Probe::stateFlags(b) |= StateHoverLook;
+        {"normal"},
+        {"hover", {},
+         [](FaceOption& o) {
+             o.hovering = true;
+             o.stateFlags |= StateHoverLook;
          }},
-        {"pressed",
-         [](uxButtons_H& b) {
-             Probe::isHovering(b) = true;
-             Probe::stateFlags(b) |= StateButtonDown | StateHoverLook;
+        {"pressed", {},
+         [](FaceOption& o) {
+             o.hovering = true;
+             o.pressed = true;
+             o.stateFlags |= StateButtonDown | StateHoverLook;
          }},
-        {"default", [](uxButtons_H& b) { Probe::stateFlags(b) |= StateDefaultLook; }},
+        {"default", {}, [](FaceOption& o) { o.stateFlags |= StateDefaultLook; }},
         {"disabled", [](uxButtons_H& b) { b.setEnabled(false); }},
         {"check on",
          [](uxButtons_H& b) {
