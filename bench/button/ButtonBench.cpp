@@ -29,7 +29,7 @@
 #include "controls/button/uxButtons_H.h"
 #include "launcher/look/LauncherLook.h"
 #include "platform/Cursor.h"
-#include "platform/raster/TextLayout.h"
+#include "platform/raster/text/TextLayout.h"
 
 #include <QApplication>
 #include <QEnterEvent>

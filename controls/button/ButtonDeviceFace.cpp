@@ -18,8 +18,8 @@
 #include "controls/button/uxButtons_H.h"
 #include "platform/raster/Blit.h"
 #include "platform/raster/Painter.h"
-#include "platform/raster/Text.h"
-#include "platform/raster/TextLayout.h"
+#include "platform/raster/text/Text.h"
+#include "platform/raster/text/TextLayout.h"
 
 #include <QPainter>
 #include <QStringList>

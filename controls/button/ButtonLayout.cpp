@@ -4,7 +4,7 @@
 
 #include "controls/button/face/FacePrimitives.h"
 #include "controls/button/uxButtons_H.h"
-#include "platform/raster/Text.h"
+#include "platform/raster/text/Text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "controls/button/ButtonTypes.h"
 #include "controls/button/face/FaceCanvas.h"
 #include "platform/raster/Font.h"
-#include "platform/raster/TextLayout.h"
+#include "platform/raster/text/TextLayout.h"
 
 #include <QImage>
 #include <QString>

@@ -17,7 +17,7 @@
 #include "controls/button/modUxTimer.h"
 #include "platform/raster/Region.h"
 #include "platform/raster/Surface.h"
-#include "platform/raster/TextLayout.h"
+#include "platform/raster/text/TextLayout.h"
 
 #include <QCursor>
 #include <QFont>

@@ -7,4 +7,4 @@
 #include "platform/raster/Painter.h"
 #include "platform/raster/Region.h"
 #include "platform/raster/Surface.h"
-#include "platform/raster/Text.h"
+#include "platform/raster/text/Text.h"

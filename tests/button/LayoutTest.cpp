@@ -3,7 +3,7 @@
 
 #include "tests/button/ButtonProbe.h"
 
-#include "platform/raster/Text.h"
+#include "platform/raster/text/Text.h"
 
 #include <gtest/gtest.h>
 

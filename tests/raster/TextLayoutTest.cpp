@@ -4,8 +4,8 @@
 // caches of layouts and glyph masks stay within their bounds.
 
 #include "RasterTestUtil.h"
-#include "platform/raster/LineShaper.h"
-#include "platform/raster/TextLayout.h"
+#include "platform/raster/text/LineShaper.h"
+#include "platform/raster/text/TextLayout.h"
 
 #include <QRawFont>
 

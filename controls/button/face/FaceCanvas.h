@@ -8,7 +8,7 @@
 #include "controls/button/ButtonTypes.h"
 #include "platform/raster/Region.h"
 #include "platform/raster/Surface.h"
-#include "platform/raster/TextLayout.h"
+#include "platform/raster/text/TextLayout.h"
 
 #include <QImage>
 #include <QString>

@@ -4,8 +4,8 @@
 
 #include "controls/button/ButtonColors.h"
 #include "controls/button/face/FacePrimitives.h"
-#include "platform/raster/Text.h"
-#include "platform/raster/TextLayout.h"
+#include "platform/raster/text/Text.h"
+#include "platform/raster/text/TextLayout.h"
 
 namespace ux::face {
 

@@ -1,8 +1,8 @@
-#include "platform/raster/TextLayout.h"
+#include "platform/raster/text/TextLayout.h"
 
 #include "platform/raster/Internal.h"
-#include "platform/raster/LineShaper.h"
-#include "platform/raster/Text.h"
+#include "platform/raster/text/LineShaper.h"
+#include "platform/raster/text/Text.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "platform/raster/GlyphMask.h"
+#include "platform/raster/text/GlyphMask.h"
 
 #include "platform/raster/Internal.h"
 

@@ -1,7 +1,7 @@
-#include "platform/raster/Text.h"
+#include "platform/raster/text/Text.h"
 
 #include "platform/raster/Internal.h"
-#include "platform/raster/TextLayout.h"
+#include "platform/raster/text/TextLayout.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -10,7 +10,7 @@
 // kerning our fonts turn off), a hard line is not even given to the shaper: its glyphs and
 // advances come straight from the face's character map, which is what shaping would give.
 
-#include "platform/raster/TextLayout.h"
+#include "platform/raster/text/TextLayout.h"
 
 #include <QGlyphRun>
 #include <QList>

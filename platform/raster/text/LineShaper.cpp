@@ -1,4 +1,4 @@
-#include "platform/raster/LineShaper.h"
+#include "platform/raster/text/LineShaper.h"
 
 #include <QHash>
 #include <QRawFont>

@@ -7,7 +7,7 @@
 // drawn from their coverage masks (GlyphMask.h), learnt once per glyph and font, without a
 // painter. The pixels are those of drawText.
 
-#include "platform/raster/GlyphMask.h"
+#include "platform/raster/text/GlyphMask.h"
 #include "platform/raster/Surface.h"
 
 #include <QGlyphRun>
