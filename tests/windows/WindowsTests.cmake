@@ -26,6 +26,7 @@ set(VELMAR_TEST_DIRS_EXCLUDED
   install   # the Debian package and the Linux install tree
   publish   # velmar-publish, the firm's publishing tool, built and run on Linux
   settings  # the build's checks of its settings run in CMake on the build machine, the same for both trees
+  arrows    # the include check reads the sources on the build machine, the same for both trees
 )
 
 # Single tests of Linux-only behaviour: gtest name patterns, each followed by its reason (no
