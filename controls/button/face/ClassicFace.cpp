@@ -11,11 +11,7 @@ using namespace face;
 
 FaceResult drawClassicFace(const FaceOption& o, FaceCanvas& canvas)
 {
-    FrameStart start = frameStart(o, canvas);
-    FaceResult result{start.background.level};
-    EdgeColours colours;
-
-    if (o.shape <= ShapeSlantBoth) {
+    return drawRingFace(o, canvas, [&o](FrameStart& start, EdgeColours& colours) {
         constexpr RgbValue lightGrey = rgb(233, 233, 233), grey = 0x808080, white = 0xFFFFFF, black = 0;
         constexpr qint32 skip = -1;
         enum Look { Normal, DefaultLook, Pressed, Latched };
@@ -40,12 +36,7 @@ FaceResult drawClassicFace(const FaceOption& o, FaceCanvas& canvas)
             EdgeColours::set(colours.outer, black, white);
         else
             EdgeColours::set(colours.outer, o.hasDefaultLook() ? black : white, black);
-        drawEdges(o, canvas, colours, -1);
-    }
-    result.outlineColour = colours.outer[SideBottom];
-    frameClosingRule(o, result);
-    drawFocus(o, canvas, start.captionColour, o.value, false);
-    return result;
+    });
 }
 
 }  // namespace ux

@@ -17,6 +17,11 @@ RgbValue frameFillColor(const FaceOption& o)
     return (o.mode != ModeCommand && o.value) ? o.faceLightColor : o.faceColor;
 }
 
+RgbValue pressedFillColor(const FaceOption& o)
+{
+    return (o.mode == ModeCommand && o.pressed) ? o.faceShadeColor : frameFillColor(o);
+}
+
 FrameStart frameStart(const FaceOption& o, FaceCanvas& canvas)
 {
     FrameStart start;

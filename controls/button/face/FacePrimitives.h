@@ -87,6 +87,9 @@ void drawTransparentBitmap(raster::Surface& dest, RectL& destRect, const QImage&
 bool isLatched(const FaceOption& option);
 /// The fill of a face: the light face colour for a set check or option button.
 RgbValue frameFillColor(const FaceOption& option);
+/// The fill of a face that shows a press by its colour: the shade colour while a command button
+/// is pressed, otherwise the frame's fill.
+RgbValue pressedFillColor(const FaceOption& option);
 /// Fill, background and the common caption call, with what the background reports.
 struct FrameStart {
     Background background;
@@ -100,5 +103,24 @@ bool frameFocusColour(const FaceOption& option, RgbValue fill, qint32& captionCo
 /// The outline the redraw draws on the window: black for picture-cut shapes and an outlined
 /// oval while hovered or pressed; other shapes get none.
 void frameClosingRule(const FaceOption& option, FaceResult& result);
+
+/// The face of the four ring styles (classic, framed bevel, thin edge, soft bevel): the frame's
+/// start; for rectangles and slants the three edge rings, whose colours rings(start, colours)
+/// chooses (it may set the focus colour through start); then the outline and the focus.
+template <typename Rings>
+FaceResult drawRingFace(const FaceOption& option, FaceCanvas& canvas, Rings rings)
+{
+    FrameStart start = frameStart(option, canvas);
+    FaceResult result{start.background.level};
+    EdgeColours colours;
+    if (option.shape <= ShapeSlantBoth) {
+        rings(start, colours);
+        drawEdges(option, canvas, colours, -1);
+    }
+    result.outlineColour = colours.outer[SideBottom];
+    frameClosingRule(option, result);
+    drawFocus(option, canvas, start.captionColour, option.value, false);
+    return result;
+}
 
 }  // namespace ux::face

@@ -10,11 +10,7 @@ using namespace face;
 
 FaceResult drawFramedBevelFace(const FaceOption& o, FaceCanvas& canvas)
 {
-    FrameStart start = frameStart(o, canvas);
-    FaceResult result{start.background.level};
-    EdgeColours colours;
-
-    if (o.shape <= ShapeSlantBoth) {
+    return drawRingFace(o, canvas, [&o](FrameStart& start, EdgeColours& colours) {
         // Raised or sunken: the default look alone does not change the bevel.
         const bool latched = frameFocusColour(o, start.fill, start.captionColour);
         const bool raised = !latched && start.background.look != FaceLook::Pressed;
@@ -23,12 +19,7 @@ FaceResult drawFramedBevelFace(const FaceOption& o, FaceCanvas& canvas)
         EdgeColours::set(colours.inner, highlight, shadow);
         EdgeColours::set(colours.middle, highlight, shadow);
         EdgeColours::setAll(colours.outer, 0);
-        drawEdges(o, canvas, colours, -1);
-    }
-    result.outlineColour = colours.outer[SideBottom];
-    frameClosingRule(o, result);
-    drawFocus(o, canvas, start.captionColour, o.value, false);
-    return result;
+    });
 }
 
 }  // namespace ux

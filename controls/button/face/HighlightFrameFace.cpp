@@ -13,13 +13,7 @@ using namespace face;
 
 FaceResult drawHighlightFrameFace(const FaceOption& o, FaceCanvas& canvas)
 {
-    RgbValue fill = o.faceColor;
-    if (o.mode == ModeCommand) {
-        if (o.pressed)
-            fill = o.faceShadeColor;
-    } else if (o.value) {
-        fill = o.faceLightColor;
-    }
+    const RgbValue fill = pressedFillColor(o);
     const Background background = drawBackground(o, canvas, fill, o.gradientColor, o.hoverFaceColor);
     FaceResult result{background.level};
 

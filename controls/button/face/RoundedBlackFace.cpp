@@ -13,13 +13,7 @@ using namespace face;
 
 FaceResult drawRoundedBlackFace(const FaceOption& o, FaceCanvas& canvas)
 {
-    RgbValue fill = o.faceColor;
-    if (o.mode == ModeCommand) {
-        if (o.pressed)
-            fill = o.faceShadeColor;
-    } else if (o.value) {
-        fill = o.faceLightColor;
-    }
+    RgbValue fill = pressedFillColor(o);
 
     // Gradient colour and focus outline colour. A gradient face keeps its colours when pressed.
     qint32 gradient = fill;

@@ -11,11 +11,7 @@ using namespace face;
 
 FaceResult drawSoftBevelFace(const FaceOption& o, FaceCanvas& canvas)
 {
-    FrameStart start = frameStart(o, canvas);
-    FaceResult result{start.background.level};
-    EdgeColours colours;
-
-    if (o.shape <= ShapeSlantBoth) {
+    return drawRingFace(o, canvas, [&o](FrameStart& start, EdgeColours& colours) {
         EdgeColours::setAll(colours.inner, -1);
         const bool sunken = frameFocusColour(o, start.fill, start.captionColour) || o.pressed;
         const RgbValue light = ShiftColor(rgb(223, 223, 223), +8), grey = 0x808080;
@@ -23,12 +19,7 @@ FaceResult drawSoftBevelFace(const FaceOption& o, FaceCanvas& canvas)
         const RgbValue bottomRight = sunken ? light : grey;
         EdgeColours::set(colours.middle, topLeft, bottomRight);
         EdgeColours::set(colours.outer, topLeft, bottomRight);
-        drawEdges(o, canvas, colours, -1);
-    }
-    result.outlineColour = colours.outer[SideBottom];
-    frameClosingRule(o, result);
-    drawFocus(o, canvas, start.captionColour, o.value, false);
-    return result;
+    });
 }
 
 }  // namespace ux

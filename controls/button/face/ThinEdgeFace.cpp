@@ -10,22 +10,13 @@ using namespace face;
 
 FaceResult drawThinEdgeFace(const FaceOption& o, FaceCanvas& canvas)
 {
-    FrameStart start = frameStart(o, canvas);
-    FaceResult result{start.background.level};
-    EdgeColours colours;
-
-    if (o.shape <= ShapeSlantBoth) {
+    return drawRingFace(o, canvas, [&o](FrameStart& start, EdgeColours& colours) {
         EdgeColours::setAll(colours.inner, -1);
         EdgeColours::setAll(colours.middle, -1);
         const bool latched = frameFocusColour(o, start.fill, start.captionColour);
         const bool raised = !latched && start.background.look != FaceLook::Pressed;
         EdgeColours::set(colours.outer, raised ? 0xFFFFFF : 0x808080, raised ? 0x808080 : 0xFFFFFF);
-        drawEdges(o, canvas, colours, -1);
-    }
-    result.outlineColour = colours.outer[SideBottom];
-    frameClosingRule(o, result);
-    drawFocus(o, canvas, start.captionColour, o.value, false);
-    return result;
+    });
 }
 
 }  // namespace ux
