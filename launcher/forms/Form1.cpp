@@ -1,10 +1,10 @@
 #include "launcher/forms/Form1.h"
 
 #include "controls/button/uxButtons_H.h"
+#include "launcher/context/LauncherContext.h"
 #include "launcher/look/ClickLabel.h"
 #include "launcher/look/ShapeWidget.h"
 #include "launcher/look/WindowDesign.h"
-#include "launcher/context/Sites.h"
 #include "platform/Messages.h"
 
 #include <QCheckBox>
