@@ -402,6 +402,9 @@ void uxButtons_H::setCustomClick(int click)
 
 void uxButtons_H::setButtonShape(int shape)
 {
+    // No early return on the same shape: it centres the caption again and, for a custom shape,
+    // fits the picture and checks that there is a bitmap, any of which loading may have left
+    // otherwise.
     if (!inRange(shape, ShapeRectangle, ShapeCustomShaded))
         return;
     if (shape >= ShapeCustom) {
@@ -424,6 +427,15 @@ void uxButtons_H::setButtonShape(int shape)
 
 void uxButtons_H::setPicture(ux::Picture newPicture)
 {
+    // The same picture again (the same image, icon or not) changes nothing, as long as the
+    // picture size is set and a custom shape has the bitmap it needs; otherwise the couplings
+    // below still apply (a custom shape without a bitmap becomes a rectangle).
+    const bool samePicture = newPicture == d->picture ||
+                             (newPicture && d->picture && newPicture->isIcon == d->picture->isIcon &&
+                              newPicture->image == d->picture->image);
+    if (samePicture && d->pictureSizePixels != 0 &&
+        (d->buttonShape < ShapeCustom || (d->picture && !d->picture->isIcon && !d->picture->image.isNull())))
+        return;
     d->picture = std::move(newPicture);
     if (d->pictureSizePixels == 0)
         d->pictureSizePixels = 16;
@@ -447,6 +459,10 @@ void uxButtons_H::setPicture(ux::Picture newPicture)
 void uxButtons_H::setPictureAlign(int align)
 {
     if (!inRange(align, PictureLeftEdge, PictureBottomCenter))
+        return;
+    // The same alignment again changes nothing, except a centred one above or below the
+    // caption: it centres the caption again, which may have been aligned otherwise since.
+    if (align == d->pictureAlign && align != PictureTopCenter && align != PictureBottomCenter)
         return;
     d->pictureAlign = align;
     if (align == PictureTopCenter || align == PictureBottomCenter)
@@ -478,6 +494,10 @@ void uxButtons_H::setEnabled(bool enabled)
 
 void uxButtons_H::setShowFocusRect(bool show)
 {
+    // The same value again changes nothing, unless the default look is shown: setting it then
+    // clears that look at run time (or explains in design mode), whatever the value.
+    if (show == d->showFocusRect && !(d->stateFlags & StateDefaultLook))
+        return;
     d->showFocusRect = show;
     if (d->stateFlags & StateDefaultLook) {
         if (d->ambientUserMode) {
@@ -500,6 +520,10 @@ void uxButtons_H::setValue(bool newValue)
         return;
     }
     const bool changed = d->value != newValue;
+    // The same value again changes nothing, except a selected option button's: setting it
+    // clears the others of its group, which loading or a change of mode may have left selected.
+    if (!changed && !(newValue && d->mode == ModeOption))
+        return;
     d->value = newValue;
     if (newValue && d->mode == ModeOption)
         d->OptionToggle(optiongroups::Action::ClearOthers);
@@ -537,6 +561,8 @@ bool uxButtons_H::setMousePointer(int pointer)
 {
     if (pointer < -32768 || pointer > 32767)
         return false;
+    if (pointer == d->hostMousePointer)
+        return true;
     d->hostMousePointer = static_cast<qint16>(pointer);
     d->ApplyMousePointer();
     d->ReportChange(QStringLiteral("mPointer"));
@@ -581,7 +607,10 @@ void uxButtons_H::setMouseIcon(ux::Picture icon)
     }
     d->hostMouseIcon = std::move(icon);
     if (d->hostMouseIcon) {
-        setMousePointer(99);
+        if (d->hostMousePointer == 99)
+            d->ApplyMousePointer();  // the pointer stays; its icon is the new one
+        else
+            setMousePointer(99);
         d->ReportChange(QStringLiteral("mIcon"));
     } else {
         // The cursor follows the pointer in force: with 99 and no icon, the default one.
@@ -632,6 +661,8 @@ void uxButtons_H::setForeColor(ux::OleColor colour)
 
 void uxButtons_H::setBackColor(ux::OleColor colour)
 {
+    // No early return on the same colour: it applies the hover back colour again (unlocked) and
+    // works out the face colours anew, and either may differ after loading or a gradient change.
     d->backColor = colour;
     if (d->hoverColorLocks == LockNone || d->hoverColorLocks == LockHoverFore)
         setHoverBackColor(d->gradientMode != GradientNone ? d->gradientColor : colour);
@@ -642,6 +673,8 @@ void uxButtons_H::setBackColor(ux::OleColor colour)
 
 void uxButtons_H::setGradientColor(ux::OleColor colour)
 {
+    // No early return on the same colour: with a gradient and the hover back colour unlocked it
+    // makes the hover back colour the gradient colour again, which it may no longer be.
     if ((d->hoverColorLocks == LockNone || d->hoverColorLocks == LockHoverFore) && d->gradientMode > GradientNone)
         d->hoverBackColor = colour;
     d->gradientColor = colour;
@@ -655,6 +688,8 @@ void uxButtons_H::setGradientMode(int newMode)
 {
     if (!inRange(newMode, GradientNone, GradientVerticalReverse))
         return;
+    // No early return on the same mode: with the hover back colour unlocked it makes that colour
+    // the back or gradient colour again, which it may no longer be.
     d->gradientMode = newMode;
     if (d->hoverColorLocks == LockNone || d->hoverColorLocks == LockHoverFore) {
         d->hoverBackColor = newMode == GradientNone ? d->backColor : d->gradientColor;
@@ -682,6 +717,8 @@ void uxButtons_H::setResetDefaultColors(bool reset)
 
 void uxButtons_H::setHoverColorLocks(int locks)
 {
+    // No early return on the same locks: they reset the unlocked hover colours to the normal
+    // ones, which they may differ from (a hover colour equal to its normal one locks nothing).
     d->hoverColorLocks = locks;
     if (locks == LockNone || locks == LockHoverFore) {
         d->hoverBackColor = d->gradientMode != GradientNone ? d->gradientColor : d->backColor;
