@@ -1,6 +1,6 @@
 #include "controls/button/ButtonAccessible.h"
 
-#include "controls/button/uxButtons_H.h"
+#include "controls/button/uxButtons_H_p.h"
 
 #include <QKeySequence>
 #include <QMetaObject>
@@ -36,14 +36,15 @@ QAccessible::State uxButtonsAccessible::state() const
 {
     QAccessible::State s = QAccessibleWidget::state();  // focusable, focused, disabled, invisible
     const uxButtons_H* b = button();
-    s.pressed = (b->stateFlags & StateButtonDown) != 0;
+    const quint16 flags = uxButtons_HPrivate::get(*b).stateFlags;
+    s.pressed = (flags & StateButtonDown) != 0;
     if (b->Mode() != ModeCommand) {
         s.checkable = true;
         s.checked = b->Value();
     }
     // The default button is the one Enter clicks: the focused command button (its container
     // shows it as default), whether or not it draws the default look.
-    if (b->Mode() == ModeCommand && (b->AmbientDisplayAsDefault() || (b->stateFlags & StateDefaultLook)))
+    if (b->Mode() == ModeCommand && (b->AmbientDisplayAsDefault() || (flags & StateDefaultLook)))
         s.defaultButton = true;
     return s;
 }
@@ -69,7 +70,7 @@ void uxButtonsAccessible::doAction(const QString& actionName)
             b,
             [button = QPointer<uxButtons_H>(b)] {
                 if (button && button->isEnabled())
-                    button->ClickAsAccessKey();
+                    uxButtons_HPrivate::get(*button).ClickAsAccessKey();
             },
             Qt::QueuedConnection);
     } else
@@ -83,12 +84,12 @@ QStringList uxButtonsAccessible::keyBindingsForAction(const QString& actionName)
     return QAccessibleWidget::keyBindingsForAction(actionName);
 }
 
-void uxButtons_H::AnnounceStates(bool checked, bool pressed)
+void uxButtons_HPrivate::AnnounceStates(bool checked, bool pressed)
 {
     QAccessible::State changed;
     changed.checked = checked;
     changed.pressed = pressed;
-    QAccessibleStateChangeEvent event(this, changed);
+    QAccessibleStateChangeEvent event(q, changed);
     ux::Announce(&event);
 }
 

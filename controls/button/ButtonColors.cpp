@@ -3,7 +3,7 @@
 
 #include "controls/button/ButtonColors.h"
 
-#include "controls/button/uxButtons_H.h"
+#include "controls/button/uxButtons_H_p.h"
 #include "platform/raster/Painter.h"
 #include "platform/raster/Surface.h"
 
@@ -120,12 +120,12 @@ int FontRecordHeight(double points, int twipsPerPixel)
 
 using namespace ux;
 
-ux::RgbValue uxButtons_H::TranslateColor(ux::OleColor colour) const
+ux::RgbValue uxButtons_HPrivate::TranslateColor(ux::OleColor colour) const
 {
     return ux::TranslateColor(colour);
 }
 
-void uxButtons_H::UpdateCache(const QString& what)
+void uxButtons_HPrivate::UpdateCache(const QString& what)
 {
     if (what.compare(QLatin1String("Font"), Qt::CaseInsensitive) == 0) {
         if (!surfaceDC)

@@ -15,7 +15,7 @@
 
 #include "controls/button/DeviceFace.h"
 #include "controls/button/face/Face.h"
-#include "controls/button/uxButtons_H.h"
+#include "controls/button/uxButtons_H_p.h"
 #include "platform/raster/Blit.h"
 #include "platform/raster/Painter.h"
 #include "platform/raster/text/Text.h"
@@ -139,40 +139,40 @@ raster::Region Ring(const raster::Region& region) { return region.subtracted(reg
 const QImage& uxButtons_H::DeviceImage(qreal ratio)
 {
     const QImage& shown = WindowImage();
-    if (ratio <= 1.0 + 1e-6 || shown.isNull() || !surfaceDC || surfaceDC->bitmap().image().size() != shown.size())
+    if (ratio <= 1.0 + 1e-6 || shown.isNull() || !d->surfaceDC || d->surfaceDC->bitmap().image().size() != shown.size())
         return shown;
-    if (!deviceFace)
-        deviceFace = std::make_unique<DeviceFace>();
-    DeviceFace& d = *deviceFace;
+    if (!d->deviceFace)
+        d->deviceFace = std::make_unique<DeviceFace>();
+    DeviceFace& cache = *d->deviceFace;
     // While drawing is held back the window keeps its last face, and so does the device: the
     // control's properties may already describe the next one.
-    if (d.ratio == ratio && d.source == shown && ((d.drawn && d.caption == caption) || delayDrawing))
-        return d.image;
+    if (cache.ratio == ratio && cache.source == shown && ((cache.drawn && cache.caption == d->caption) || d->delayDrawing))
+        return cache.image;
     const QImage window = shown;  // the window's pixels, kept by value: a move on a click may change what it shows
-    const QImage face = surfaceDC->bitmap().image();
+    const QImage face = d->surfaceDC->bitmap().image();
 
     // The face once more, into a surface of its own that starts as a copy of the control's,
     // with its caption and picture noted (not while drawing is held back: the window's face is
     // then enlarged as it stands).
-    raster::Surface pass = *surfaceDC;
-    d.notes.clear();
+    raster::Surface pass = *d->surfaceDC;
+    cache.notes.clear();
     bool drawn = false;
     FaceResult result{RedrawLevel::Nothing};
-    if (!delayDrawing && buttonStyle >= StyleClassic && buttonStyle <= StyleRoundedBlack) {
+    if (!d->delayDrawing && d->buttonStyle >= StyleClassic && d->buttonStyle <= StyleRoundedBlack) {
         drawn = true;
-        if (!MoveOnClick()) {
-            EnsureKeyedPicture();
+        if (!d->MoveOnClick()) {
+            d->EnsureKeyedPicture();
             FaceOption option;
-            FillFaceOption(option);
+            d->FillFaceOption(option);
             option.devicePixelRatio = ratio;
-            FaceCanvas canvas{pass, faceCaches, &d.notes};
+            FaceCanvas canvas{pass, d->faceCaches, &cache.notes};
             drawFace(option, canvas, result);
         }
     }
     const QImage bare = pass.bitmap().image();
-    const QImage beforeFocus = d.notes.beforeFocus.isNull() ? bare : std::exchange(d.notes.beforeFocus, QImage());
+    const QImage beforeFocus = cache.notes.beforeFocus.isNull() ? bare : std::exchange(cache.notes.beforeFocus, QImage());
 
-    const bool rectangular = buttonShape == ShapeRectangle;
+    const bool rectangular = d->buttonShape == ShapeRectangle;
     const DeviceGrid grid{AxisMap(face.width(), ratio, rectangular), AxisMap(face.height(), ratio, rectangular)};
     raster::Surface device(grid.xs.back(), grid.ys.back());
     QImage& pixels = device.bitmap().image();
@@ -180,32 +180,32 @@ const QImage& uxButtons_H::DeviceImage(qreal ratio)
     // The window shows what the face drawing left, with at most the shape's outline drawn over
     // it; anything else (a face kept while a batch is open) is shown enlarged as it stands.
     auto onlyOutlined = [&] {
-        raster::Region outlines = Ring(windowRegion);
-        for (const auto* r : {outerRegion.get(), innerRegion.get()})
+        raster::Region outlines = Ring(d->windowRegion);
+        for (const auto* r : {d->outerRegion.get(), d->innerRegion.get()})
             if (r)
                 outlines = outlines.united(Ring(*r));
         return DiffersOnlyIn(window, face, outlines);
     };
-    d.drawn = drawn && result.level != RedrawLevel::Nothing && bare.size() == face.size() && (window == face || onlyOutlined());
-    if (!d.drawn) {
+    cache.drawn = drawn && result.level != RedrawLevel::Nothing && bare.size() == face.size() && (window == face || onlyOutlined());
+    if (!cache.drawn) {
         Enlarge(window, grid, pixels);
     } else {
         Enlarge(beforeFocus, grid, pixels);
-        DrawDeviceContent(device, d.notes.content, grid.xs, grid.ys, ratio);
-        if (d.notes.focus != FaceNotes::Focus::None)
-            PutBack(beforeFocus, bare, grid, d.notes.focus == FaceNotes::Focus::Dotted, pixels);
+        d->DrawDeviceContent(device, cache.notes.content, grid.xs, grid.ys, ratio);
+        if (cache.notes.focus != FaceNotes::Focus::None)
+            PutBack(beforeFocus, bare, grid, cache.notes.focus == FaceNotes::Focus::Dotted, pixels);
         PutBack(face, window, grid, false, pixels);
     }
-    d.notes.content.clear();
+    cache.notes.content.clear();
     pixels.setDevicePixelRatio(ratio);
-    d.image = pixels;
-    d.ratio = ratio;
-    d.source = window;
-    d.caption = caption;
-    return d.image;
+    cache.image = pixels;
+    cache.ratio = ratio;
+    cache.source = window;
+    cache.caption = d->caption;
+    return cache.image;
 }
 
-void uxButtons_H::DrawDeviceContent(raster::Surface& device, const std::vector<FaceNotes::Content>& content,
+void uxButtons_HPrivate::DrawDeviceContent(raster::Surface& device, const std::vector<FaceNotes::Content>& content,
                                     const std::vector<int>& xs, const std::vector<int>& ys, qreal ratio)
 {
     DeviceFace& d = *deviceFace;
@@ -260,7 +260,7 @@ void uxButtons_H::DrawDeviceContent(raster::Surface& device, const std::vector<F
     }
 }
 
-void uxButtons_H::DrawDevicePicture(raster::Surface& device, const raster::Rect& rect)
+void uxButtons_HPrivate::DrawDevicePicture(raster::Surface& device, const raster::Rect& rect)
 {
     if (!picture || picture->image.isNull() || rect.isEmpty())
         return;
@@ -287,7 +287,7 @@ void uxButtons_H::DrawDevicePicture(raster::Surface& device, const raster::Rect&
                         .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         d.pictureOf = picture.get();
     }
-    if (isEnabled()) {
+    if (q->isEnabled()) {
         raster::drawImage(device, rect, d.picture);
         return;
     }

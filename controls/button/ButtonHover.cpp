@@ -3,7 +3,8 @@
 // lies under the cursor and ends the hover once it is another one (an overlapping window
 // counts as another one even inside the control's rectangle).
 
-#include "controls/button/uxButtons_H.h"
+#include "controls/button/uxButtons_H_p.h"
+#include "controls/button/modUxTimer.h"
 
 #include "platform/Cursor.h"
 
@@ -21,19 +22,19 @@ bool cursorOver(const QWidget* window)
 
 }  // namespace
 
-void uxButtons_H::StartHover(qint16 button)
+void uxButtons_HPrivate::StartHover(qint16 button)
 {
-    if (!cursorOver(this))
+    if (!cursorOver(q))
         return;
     stateFlags |= StateHoverLook;
-    QPointer<uxButtons_H> alive(this);
+    QPointer<uxButtons_H> alive(q);
     bool onButton = true;
-    emit MouseOnButton(onButton);
+    emit q->MouseOnButton(onButton);
     if (!alive)
         return;
-    modUxTimer::SetProp(this, QStringLiteral("ux_ClassID"), reinterpret_cast<quintptr>(this));
-    modUxTimer::SetProp(this, QStringLiteral("ux_TimerID"), modUxTimer::HoverTimerId);
-    modUxTimer::SetTimer(this, modUxTimer::HoverTimerId, modUxTimer::HoverTimerInterval, &modUxTimer::HoverTimerProc);
+    modUxTimer::SetProp(q, QStringLiteral("ux_ClassID"), reinterpret_cast<quintptr>(q));
+    modUxTimer::SetProp(q, QStringLiteral("ux_TimerID"), modUxTimer::HoverTimerId);
+    modUxTimer::SetTimer(q, modUxTimer::HoverTimerId, modUxTimer::HoverTimerInterval, &modUxTimer::HoverTimerProc);
     isHovering = true;
     delayDrawing = false;
     if (button == 1)
@@ -41,17 +42,17 @@ void uxButtons_H::StartHover(qint16 button)
     DrawButton();
 }
 
-void uxButtons_H::CheckHoverLeave(quintptr timerId)
+void uxButtons_HPrivate::CheckHoverLeave(quintptr timerId)
 {
-    if (cursorOver(this))
+    if (cursorOver(q))
         return;
-    modUxTimer::KillTimer(this, timerId);
+    modUxTimer::KillTimer(q, timerId);
     stateFlags &= ~StateHoverLook;
     isHovering = false;
     delayDrawing = false;
-    QPointer<uxButtons_H> alive(this);
+    QPointer<uxButtons_H> alive(q);
     bool onButton = false;
-    emit MouseOnButton(onButton);
+    emit q->MouseOnButton(onButton);
     if (!alive)
         return;
     pressedLook = false;

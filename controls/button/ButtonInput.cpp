@@ -2,7 +2,7 @@
 // flags and raise the control's events. Every event handler may close the window and so end
 // this control; code that runs after raising an event checks a QPointer first.
 
-#include "controls/button/uxButtons_H.h"
+#include "controls/button/uxButtons_H_p.h"
 #include "controls/button/OptionGroups.h"
 
 #include "controls/button/ArrowNavigation.h"
@@ -221,13 +221,13 @@ quint32 arrowScanCode(int keyCode)
 
 void uxButtons_H::NotifyMouseDown(qint16 Button, qint16 Shift, float X, float Y)
 {
-    lastMouseButton = Button;
+    d->lastMouseButton = Button;
     if (Button == kLeft) {
-        stateFlags |= StateButtonDown;
-        pressedLook = true;
-        delayDrawing = false;
-        DrawButton();
-        AnnounceStates(false, true);
+        d->stateFlags |= StateButtonDown;
+        d->pressedLook = true;
+        d->delayDrawing = false;
+        d->DrawButton();
+        d->AnnounceStates(false, true);
         // The capture is Qt's implicit grab: the release reaches this control wherever it happens.
     }
     emit MouseDown(Button, Shift, X, Y);
@@ -235,9 +235,9 @@ void uxButtons_H::NotifyMouseDown(qint16 Button, qint16 Shift, float X, float Y)
 
 void uxButtons_H::NotifyMouseMove(qint16 Button, qint16 Shift, float X, float Y)
 {
-    if (!isHovering) {
+    if (!d->isHovering) {
         QPointer<uxButtons_H> alive(this);
-        StartHover(Button);
+        d->StartHover(Button);
         if (!alive)
             return;
     }
@@ -246,31 +246,31 @@ void uxButtons_H::NotifyMouseMove(qint16 Button, qint16 Shift, float X, float Y)
 
 void uxButtons_H::NotifyMouseUp(qint16 Button, qint16 Shift, float X, float Y)
 {
-    pressedLook = false;
+    d->pressedLook = false;
     if (Button == kLeft) {
-        stateFlags &= ~StateButtonDown;
-        delayDrawing = false;
-        if (mode == ModeCommand)
-            DrawButton();
-        AnnounceStates(false, true);
+        d->stateFlags &= ~StateButtonDown;
+        d->delayDrawing = false;
+        if (d->mode == ModeCommand)
+            d->DrawButton();
+        d->AnnounceStates(false, true);
     }
     // The button number as the handler left it: a handler that changes it decides whether
     // the click that follows the release counts (only 1 makes a click).
     QPointer<uxButtons_H> alive(this);
     emit MouseUp(Button, Shift, X, Y);
     if (alive)
-        lastMouseButton = Button;
+        d->lastMouseButton = Button;
 }
 
 void uxButtons_H::NotifyClick()
 {
-    if (lastMouseButton != kLeft)
+    if (d->lastMouseButton != kLeft)
         return;
-    if (mode == ModeCheck || mode == ModeOption) {
-        if (mode == ModeOption && value)
+    if (d->mode == ModeCheck || d->mode == ModeOption) {
+        if (d->mode == ModeOption && d->value)
             return;
         QPointer<uxButtons_H> alive(this);
-        setValue(!value);
+        setValue(!d->value);
         if (!alive)
             return;
     }
@@ -285,15 +285,15 @@ void uxButtons_H::NotifyDblClick()
     QPointer<uxButtons_H> alive(this);
     // The handler receives the last mouse button by reference; what it leaves there decides
     // whether the second press holds the button.
-    qint16 button = lastMouseButton;
+    qint16 button = d->lastMouseButton;
     emit DoubleClick(button);
     if (!alive)
         return;
-    lastMouseButton = button;
-    if (lastMouseButton == kLeft) {
+    d->lastMouseButton = button;
+    if (d->lastMouseButton == kLeft) {
         NotifyMouseDown(kLeft, 0, x, y);
         if (alive)
-            lastMouseButton = -1;
+            d->lastMouseButton = -1;
     } else {
         qint16 b = kLeft, shift = 0;
         float fx = x, fy = y;
@@ -308,23 +308,23 @@ void uxButtons_H::NotifyKeyDown(qint16 KeyCode, qint16 Shift)
         // with a repeat count of 1 and the key's scan code.
         const int key = KeyCode;
         KeyCode = 0;
-        if (QWidget* container = WidgetFromHandle(containerWindow)) {
+        if (QWidget* container = WidgetFromHandle(d->containerWindow)) {
             InstallArrowNavigation(container);
             QCoreApplication::postEvent(container, new QKeyEvent(QEvent::KeyPress, qtArrowKey(key), Qt::NoModifier,
                                                                  arrowScanCode(key), static_cast<quint32>(key), 0,
                                                                  QString(), false, 1));
         }
-    } else if (KeyCode == kKeySpace && !(stateFlags & StateButtonDown)) {
+    } else if (KeyCode == kKeySpace && !(d->stateFlags & StateButtonDown)) {
         // Key repeat delivers more key-downs while the button is held: they change nothing.
-        stateFlags |= StateHoverLook | StateButtonDown;
-        pressedLook = true;
+        d->stateFlags |= StateHoverLook | StateButtonDown;
+        d->pressedLook = true;
         QPointer<uxButtons_H> alive(this);
-        DrawButton();
+        d->DrawButton();
         if (!alive)
             return;
-        if (!isHovering)
-            stateFlags &= ~StateHoverLook;
-        AnnounceStates(false, true);
+        if (!d->isHovering)
+            d->stateFlags &= ~StateHoverLook;
+        d->AnnounceStates(false, true);
     }
     if (KeyCode != 0)
         emit KeyDown(KeyCode, Shift);
@@ -332,14 +332,14 @@ void uxButtons_H::NotifyKeyDown(qint16 KeyCode, qint16 Shift)
 
 void uxButtons_H::NotifyKeyUp(qint16 KeyCode, qint16 Shift)
 {
-    pressedLook = false;
+    d->pressedLook = false;
     QPointer<uxButtons_H> alive(this);
-    if (KeyCode == kKeySpace && (stateFlags & StateButtonDown)) {
-        lastMouseButton = kLeft;
-        stateFlags &= ~StateButtonDown;
-        AnnounceStates(false, true);
-        if (mode == ModeCommand) {
-            DrawButton();
+    if (KeyCode == kKeySpace && (d->stateFlags & StateButtonDown)) {
+        d->lastMouseButton = kLeft;
+        d->stateFlags &= ~StateButtonDown;
+        d->AnnounceStates(false, true);
+        if (d->mode == ModeCommand) {
+            d->DrawButton();
         } else {
             emit KeyUp(KeyCode, Shift);
             if (!alive)
@@ -353,8 +353,8 @@ void uxButtons_H::NotifyKeyUp(qint16 KeyCode, qint16 Shift)
         KeyCode = 0;
         // The container moved the focus here with the key-down: an unselected option button
         // that receives the release becomes the selected one.
-        if (mode == ModeOption && !value) {
-            lastMouseButton = kLeft;
+        if (d->mode == ModeOption && !d->value) {
+            d->lastMouseButton = kLeft;
             NotifyClick();
             if (!alive)
                 return;
@@ -372,32 +372,32 @@ void uxButtons_H::NotifyAccessKeyPress(qint16 KeyAscii)
 {
     const bool enterOrEscape = KeyAscii == kKeyEnter || KeyAscii == kKeyEscape;
     if (enterOrEscape) {
-        if (mode != ModeCommand)
+        if (d->mode != ModeCommand)
             return;
-        lastMouseButton = kLeft;
+        d->lastMouseButton = kLeft;
         NotifyClick();
         return;
     }
-    ClickAsAccessKey();
+    d->ClickAsAccessKey();
 }
 
-void uxButtons_H::ClickAsAccessKey()
+void uxButtons_HPrivate::ClickAsAccessKey()
 {
     if (!(stateFlags & StateDefaultLook)) {
-        QPointer<uxButtons_H> alive(this);
+        QPointer<uxButtons_H> alive(q);
         DrawButton();
         if (!alive)
             return;
     }
     lastMouseButton = kLeft;
-    NotifyClick();
+    q->NotifyClick();
 }
 
 void uxButtons_H::NotifyGotFocus()
 {
-    if (mode == ModeOption && !value) {
-        if (!OptionToggle(optiongroups::Action::Query)) {
-            lastMouseButton = kLeft;
+    if (d->mode == ModeOption && !d->value) {
+        if (!d->OptionToggle(optiongroups::Action::Query)) {
+            d->lastMouseButton = kLeft;
             NotifyClick();
         }
     }
@@ -406,41 +406,41 @@ void uxButtons_H::NotifyGotFocus()
 void uxButtons_H::NotifyAmbientChanged(const QString& name)
 {
     if (name.compare(QLatin1String("DisplayAsDefault"), Qt::CaseInsensitive) == 0) {
-        const bool designMode = !ambientUserMode;
-        const bool look = ambientDisplayAsDefault && (showFocusRect || designMode);
+        const bool designMode = !d->ambientUserMode;
+        const bool look = d->ambientDisplayAsDefault && (d->showFocusRect || designMode);
         if (look)
-            stateFlags |= StateDefaultLook;
+            d->stateFlags |= StateDefaultLook;
         else
-            stateFlags &= ~StateDefaultLook;
-        if (buttonShape > 6 && designMode) {
+            d->stateFlags &= ~StateDefaultLook;
+        if (d->buttonShape > 6 && designMode) {
             // A custom shape shown as default is framed as when hovered, for this one redraw.
-            isHovering = look;
+            d->isHovering = look;
             QPointer<uxButtons_H> alive(this);
-            DrawButton();
+            d->DrawButton();
             if (alive)
-                isHovering = false;
+                d->isHovering = false;
         } else {
-            DrawButton();
+            d->DrawButton();
         }
     } else if (name.compare(QLatin1String("BackColor"), Qt::CaseInsensitive) == 0) {
-        containerBackColor = TranslateColor(ambientBackColor);
-        if (buttonShape > 3 || buttonStyle == StyleFlat)
-            DrawButton();
+        d->containerBackColor = d->TranslateColor(d->ambientBackColor);
+        if (d->buttonShape > 3 || d->buttonStyle == StyleFlat)
+            d->DrawButton();
     }
 }
 
 void uxButtons_H::NotifyShow()
 {
-    if (!ambientUserMode && showFocusRect && ambientDisplayAsDefault) {
-        stateFlags |= StateDefaultLook;
-        DrawButton();
+    if (!d->ambientUserMode && d->showFocusRect && d->ambientDisplayAsDefault) {
+        d->stateFlags |= StateDefaultLook;
+        d->DrawButton();
     }
 }
 
 void uxButtons_H::NotifyPaint()
 {
-    delayDrawing = false;
-    DrawButton();
+    d->delayDrawing = false;
+    d->DrawButton();
 }
 
 void uxButtons_H::NotifyOLECompleteDrag(qint32 Effect) { emit OLECompleteDrag(Effect); }
@@ -464,47 +464,47 @@ void uxButtons_H::NotifyOLEStartDrag(QMimeData* Data, qint32 AllowedEffects) { e
 
 // ---- Qt's events ----
 
-void uxButtons_H::EnsureInputSetUp()
+void uxButtons_HPrivate::EnsureInputSetUp()
 {
     if (inputSetUp)
         return;
     inputSetUp = true;
     // Moves without a button held start the hover, so every move must arrive.
-    setMouseTracking(true);
-    connect(this, &uxButtons_H::propertyChanged, this, [this](const QString& key) {
+    q->setMouseTracking(true);
+    QObject::connect(q, &uxButtons_H::propertyChanged, q, [this](const QString& key) {
         if (key == QLatin1String("Caption"))
             UpdateAccessKeyShortcut();
     });
     UpdateAccessKeyShortcut();
 }
 
-void uxButtons_H::UpdateAccessKeyShortcut()
+void uxButtons_HPrivate::UpdateAccessKeyShortcut()
 {
     if (accessKeyShortcut != 0) {
-        releaseShortcut(accessKeyShortcut);
+        q->releaseShortcut(accessKeyShortcut);
         accessKeyShortcut = 0;
     }
     if (!accessKeys.isEmpty())
-        accessKeyShortcut = grabShortcut(QKeySequence::mnemonic(QStringLiteral("&") + accessKeys.left(1)));
+        accessKeyShortcut = q->grabShortcut(QKeySequence::mnemonic(QStringLiteral("&") + accessKeys.left(1)));
 }
 
 bool uxButtons_H::event(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::Polish:
-        EnsureInputSetUp();
+        d->EnsureInputSetUp();
         break;
     case QEvent::ParentChange:
-        ContainerChanged();
+        d->ContainerChanged();
         break;
     case QEvent::Shortcut: {
         auto* shortcut = static_cast<QShortcutEvent*>(e);
-        if (accessKeyShortcut != 0 && shortcut->shortcutId() == accessKeyShortcut) {
+        if (d->accessKeyShortcut != 0 && shortcut->shortcutId() == d->accessKeyShortcut) {
             if (isEnabled())
-                NotifyAccessKeyPress(static_cast<qint16>(accessKeys.at(0).unicode()));
+                NotifyAccessKeyPress(static_cast<qint16>(d->accessKeys.at(0).unicode()));
             return true;
         }
-        if (cancelShortcut != 0 && shortcut->shortcutId() == cancelShortcut) {
+        if (d->cancelShortcut != 0 && shortcut->shortcutId() == d->cancelShortcut) {
             if (isEnabled())
                 NotifyAccessKeyPress(kKeyEscape);
             return true;
@@ -519,7 +519,7 @@ bool uxButtons_H::event(QEvent* e)
 
 void uxButtons_H::mousePressEvent(QMouseEvent* e)
 {
-    releaseEndsDoubleClick = false;
+    d->releaseEndsDoubleClick = false;
     const QPointF at = e->position();
     NotifyMouseDown(buttonNumber(e->button()), shiftState(e->modifiers()), float(at.x()), float(at.y()));
 }
@@ -531,7 +531,7 @@ void uxButtons_H::mouseDoubleClickEvent(QMouseEvent* e)
         return;
     }
     // Delivered in place of the second press; its release makes no click.
-    releaseEndsDoubleClick = true;
+    d->releaseEndsDoubleClick = true;
     NotifyDblClick();
 }
 
@@ -539,8 +539,8 @@ void uxButtons_H::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPointF at = e->position();
     const qint16 button = buttonNumber(e->button());
-    const bool endsDoubleClick = releaseEndsDoubleClick;
-    releaseEndsDoubleClick = false;
+    const bool endsDoubleClick = d->releaseEndsDoubleClick;
+    d->releaseEndsDoubleClick = false;
     QPointer<uxButtons_H> alive(this);
     NotifyMouseUp(button, shiftState(e->modifiers()), float(at.x()), float(at.y()));
     // The container's click follows every release over the control; the click handling acts
@@ -557,7 +557,7 @@ void uxButtons_H::mouseMoveEvent(QMouseEvent* e)
 
 void uxButtons_H::keyPressEvent(QKeyEvent* e)
 {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && ambientDisplayAsDefault) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && d->ambientDisplayAsDefault) {
         // The container shows this button as its default: it takes Enter going down as the
         // default button's notification (its release comes here as every release does). Key
         // repeat makes no further clicks.
@@ -597,7 +597,7 @@ void uxButtons_H::focusInEvent(QFocusEvent* e)
     QWidget::focusInEvent(e);
     QPointer<uxButtons_H> alive(this);
     // The focused button is the one the window shows as its default.
-    ambientDisplayAsDefault = true;
+    d->ambientDisplayAsDefault = true;
     NotifyAmbientChanged(QStringLiteral("DisplayAsDefault"));
     if (alive)
         NotifyGotFocus();
@@ -608,21 +608,21 @@ void uxButtons_H::focusOutEvent(QFocusEvent* e)
     QWidget::focusOutEvent(e);
     // The key that holds the button down goes to the new focus from now on: its release would
     // never arrive here, so the hold ends with the focus and the face comes up again.
-    const bool held = stateFlags & StateButtonDown;
+    const bool held = d->stateFlags & StateButtonDown;
     if (held) {
-        stateFlags &= ~StateButtonDown;
-        pressedLook = false;
+        d->stateFlags &= ~StateButtonDown;
+        d->pressedLook = false;
     }
-    ambientDisplayAsDefault = false;
+    d->ambientDisplayAsDefault = false;
     QPointer<uxButtons_H> alive(this);
     NotifyAmbientChanged(QStringLiteral("DisplayAsDefault"));
     if (alive && held)
-        AnnounceStates(false, true);
+        d->AnnounceStates(false, true);
 }
 
 void uxButtons_H::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    EnsureInputSetUp();
+    d->EnsureInputSetUp();
     NotifyShow();
 }

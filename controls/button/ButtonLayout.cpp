@@ -3,7 +3,7 @@
 // and picture-size properties. The drawing code only reads the two rectangles made here.
 
 #include "controls/button/face/FacePrimitives.h"
-#include "controls/button/uxButtons_H.h"
+#include "controls/button/uxButtons_H_p.h"
 #include "platform/raster/text/Text.h"
 
 #include <algorithm>
@@ -11,13 +11,13 @@
 
 using namespace ux;
 
-void uxButtons_H::Relayout(bool withPicture)
+void uxButtons_HPrivate::Relayout(bool withPicture)
 {
     bool rebuild = withPicture;
     CalcLayout(rebuild);
 }
 
-void uxButtons_H::FitPictureSize(int boxWidth, int boxHeight, int& fitWidth, int& fitHeight) const
+void uxButtons_HPrivate::FitPictureSize(int boxWidth, int boxHeight, int& fitWidth, int& fitHeight) const
 {
     if (pictureWidth <= 0 || pictureHeight <= 0) {
         fitWidth = 0;
@@ -29,7 +29,7 @@ void uxButtons_H::FitPictureSize(int boxWidth, int boxHeight, int& fitWidth, int
     fitHeight = int(std::lround(pictureHeight * r));
 }
 
-void uxButtons_H::CalcLayout(bool& rebuildImage)
+void uxButtons_HPrivate::CalcLayout(bool& rebuildImage)
 {
     const int W = InnerWidth();
     const int H = InnerHeight();

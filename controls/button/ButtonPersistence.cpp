@@ -2,7 +2,7 @@
 // (ReadProperties) and saving (WriteProperties). Loading stores the saved values straight into
 // the members, without the setters' checks and couplings, and draws once at the end.
 
-#include "controls/button/uxButtons_H.h"
+#include "controls/button/uxButtons_H_p.h"
 #include "controls/button/OptionGroups.h"
 
 #include "controls/button/ArrowNavigation.h"
@@ -52,16 +52,16 @@ const std::initializer_list<BagKind> kNumber = {BagKind::Integer, BagKind::Short
 
 }  // namespace
 
-void uxButtons_H::RecordContainer()
+void uxButtons_HPrivate::RecordContainer()
 {
-    containerWindow = WindowHandle(parentWidget());
+    containerWindow = WindowHandle(q->parentWidget());
     tag = QString::number(containerWindow);
-    InstallArrowNavigation(parentWidget());
+    InstallArrowNavigation(q->parentWidget());
 }
 
-void uxButtons_H::ContainerChanged()
+void uxButtons_HPrivate::ContainerChanged()
 {
-    QWidget* container = parentWidget();
+    QWidget* container = q->parentWidget();
     const qint32 handle = WindowHandle(container);
     if (handle == containerWindow)
         return;
@@ -79,38 +79,38 @@ void uxButtons_H::ContainerChanged()
 
 void uxButtons_H::InitProperties()
 {
-    EnsureInputSetUp();
-    RecordContainer();
-    caption = AmbientDisplayName();
-    captionAlign = AlignCenter;
-    showFocusRect = true;
-    hoverForeColor = kSysButtonText;
-    hoverBackColor = kSysButtonFace;
+    d->EnsureInputSetUp();
+    d->RecordContainer();
+    d->caption = AmbientDisplayName();
+    d->captionAlign = AlignCenter;
+    d->showFocusRect = true;
+    d->hoverForeColor = kSysButtonText;
+    d->hoverBackColor = kSysButtonFace;
     // A multiple-document frame has no font of its own: the design font stays.
     if (QWidget* container = parentWidget(); container && !container->inherits("QMdiArea"))
-        hostFont = container->font();
-    containerBackColor = TranslateColor(ambientBackColor);
-    backColor = kSysButtonFace;
-    UpdateCache(QStringLiteral("BackColor"));
+        d->hostFont = container->font();
+    d->containerBackColor = d->TranslateColor(d->ambientBackColor);
+    d->backColor = kSysButtonFace;
+    d->UpdateCache(QStringLiteral("BackColor"));
     for (const char* key : {"Caption", "CapAlign", "Focus", "cFHover", "cBHover", "Font"})
-        ReportChange(QString::fromLatin1(key));
+        d->ReportChange(QString::fromLatin1(key));
 }
 
 // The persisted keys, in the order loading reads them: the first one that cannot be read ends
 // loading, and a key's default may be a value read before it (cBHover defaults to cBack). Each
 // entry reads a value (its default when absent) and writes it (left out when it is the default);
 // `saved` is the key's place when saving, the order saved designs have always had.
-struct uxButtons_H::PersistedKey {
+struct uxButtons_HPrivate::PersistedKey {
     const char* key;
     std::initializer_list<BagKind> kinds;
     int saved;
-    void (*read)(uxButtons_H&, const PropertyBag&, const QString&);
-    void (*write)(const uxButtons_H&, PropertyBag&, const QString&);
+    void (*read)(uxButtons_HPrivate&, const PropertyBag&, const QString&);
+    void (*write)(const uxButtons_HPrivate&, PropertyBag&, const QString&);
 };
 
-std::span<const uxButtons_H::PersistedKey> uxButtons_H::PersistedKeys()
+std::span<const uxButtons_HPrivate::PersistedKey> uxButtons_HPrivate::PersistedKeys()
 {
-    using B = uxButtons_H;
+    using B = uxButtons_HPrivate;
     using Bag = PropertyBag;
     using K = const QString&;
     static const std::initializer_list<BagKind> kString = {BagKind::String};
@@ -158,8 +158,8 @@ std::span<const uxButtons_H::PersistedKey> uxButtons_H::PersistedKeys()
         {"cFHover", kNumber, 6,
          [](B& b, const Bag& bag, K k) { b.hoverForeColor = OleColor(bag.ReadColour(k, quint32(kSysButtonText))); },
          [](const B& b, Bag& bag, K k) { bag.WriteColour(k, quint32(b.hoverForeColor), quint32(kSysButtonText)); }},
-        {"Enabled", kNumber, 19, [](B& b, const Bag& bag, K k) { b.QWidget::setEnabled(bag.ReadBoolean(k, true)); },
-         [](const B& b, Bag& bag, K k) { bag.WriteBoolean(k, b.Enabled(), true); }},
+        {"Enabled", kNumber, 19, [](B& b, const Bag& bag, K k) { b.q->QWidget::setEnabled(bag.ReadBoolean(k, true)); },
+         [](const B& b, Bag& bag, K k) { bag.WriteBoolean(k, b.q->Enabled(), true); }},
         // The back colour defaults to the container's when loaded, and is always saved.
         {"cBack", kNumber, 20,
          [](B& b, const Bag& bag, K k) { b.backColor = OleColor(bag.ReadColour(k, quint32(b.ambientBackColor))); },
@@ -172,9 +172,9 @@ std::span<const uxButtons_H::PersistedKey> uxButtons_H::PersistedKeys()
         {"CapStyle", kNumber, 12, [](B& b, const Bag& bag, K k) { b.captionStyle = bag.ReadInteger(k, CaptionFlat); },
          [](const B& b, Bag& bag, K k) { bag.WriteInteger(k, b.captionStyle, CaptionFlat); }},
         // The pointer and its icon go through their setters, which apply them.
-        {"mIcon", kPicture, 22, [](B& b, const Bag& bag, K k) { b.setMouseIcon(fromStored(bag.ReadPicture(k))); },
+        {"mIcon", kPicture, 22, [](B& b, const Bag& bag, K k) { b.q->setMouseIcon(fromStored(bag.ReadPicture(k))); },
          [](const B& b, Bag& bag, K k) { bag.WritePicture(k, toStored(b.hostMouseIcon)); }},
-        {"mPointer", kNumber, 21, [](B& b, const Bag& bag, K k) { b.setMousePointer(bag.ReadShort(k, 0)); },
+        {"mPointer", kNumber, 21, [](B& b, const Bag& bag, K k) { b.q->setMousePointer(bag.ReadShort(k, 0)); },
          [](const B& b, Bag& bag, K k) { bag.WriteShort(k, b.hostMousePointer, 0); }},
     };
     return keys;
@@ -182,39 +182,40 @@ std::span<const uxButtons_H::PersistedKey> uxButtons_H::PersistedKeys()
 
 bool uxButtons_H::ReadProperties(const PropertyBag& bag)
 {
-    EnsureInputSetUp();
-    RecordContainer();
-    containerBackColor = TranslateColor(ambientBackColor);
+    d->EnsureInputSetUp();
+    d->RecordContainer();
+    d->containerBackColor = d->TranslateColor(d->ambientBackColor);
     DelayDrawing(true);
     // Values are stored without their setters: tell property watchers, however loading ends.
-    const auto notifyWatchers = qScopeGuard([this] { NotifyAllProperties(); });
+    const auto notifyWatchers = qScopeGuard([this] { d->NotifyAllProperties(); });
 
-    for (const PersistedKey& entry : PersistedKeys()) {
+    for (const uxButtons_HPrivate::PersistedKey& entry : uxButtons_HPrivate::PersistedKeys()) {
         const QString key = QString::fromLatin1(entry.key);
         if (!readable(bag, key, entry.kinds))
             return false;
-        entry.read(*this, bag, key);
+        entry.read(*d, bag, key);
     }
 
     // Each of these steps stands on its own.
-    UpdateCache(QStringLiteral("Picture"));
-    UpdateCache(QStringLiteral("BackColor"));
-    ApplyCaption(caption);
-    if (mode == ModeOption)
-        OptionToggle(optiongroups::Action::Register);
-    delayDrawing = false;
-    HandleResize();
+    d->UpdateCache(QStringLiteral("Picture"));
+    d->UpdateCache(QStringLiteral("BackColor"));
+    d->ApplyCaption(d->caption);
+    if (d->mode == ModeOption)
+        d->OptionToggle(optiongroups::Action::Register);
+    d->delayDrawing = false;
+    d->HandleResize();
     return true;
 }
 
 void uxButtons_H::WriteProperties(PropertyBag& bag) const
 {
-    const std::span<const PersistedKey> keys = PersistedKeys();
-    std::array<const PersistedKey*, kPersistedKeyCount> bySaved{};
+    using PersistedKey = uxButtons_HPrivate::PersistedKey;
+    const std::span<const PersistedKey> keys = uxButtons_HPrivate::PersistedKeys();
+    std::array<const PersistedKey*, uxButtons_HPrivate::kPersistedKeyCount> bySaved{};
     for (const PersistedKey& entry : keys)
         bySaved[std::size_t(entry.saved)] = &entry;
     for (const PersistedKey* entry : bySaved)
-        entry->write(*this, bag, QString::fromLatin1(entry->key));
+        entry->write(*d, bag, QString::fromLatin1(entry->key));
     // Everything is saved: nothing has changed since.
-    changedKeys.clear();
+    d->changedKeys.clear();
 }

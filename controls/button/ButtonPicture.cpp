@@ -5,7 +5,7 @@
 // shape the key-coloured runs are cut out of the shape too. Icons carry their own mask and are
 // drawn directly, never copied.
 
-#include "controls/button/uxButtons_H.h"
+#include "controls/button/uxButtons_H_p.h"
 #include "platform/raster/Blit.h"
 
 #include <cmath>
@@ -46,7 +46,7 @@ raster::Region UniteAll(std::vector<raster::Region> parts)
 
 }  // namespace
 
-void uxButtons_H::PrepareImage(int width, int height, raster::Region* region)
+void uxButtons_HPrivate::PrepareImage(int width, int height, raster::Region* region)
 {
     if (!picture || picture->image.isNull())
         return;

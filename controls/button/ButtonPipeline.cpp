@@ -7,7 +7,7 @@
 
 #include "controls/button/ButtonColors.h"
 #include "controls/button/face/Face.h"
-#include "controls/button/uxButtons_H.h"
+#include "controls/button/uxButtons_H_p.h"
 #include "platform/raster/Bands.h"
 #include "platform/raster/Painter.h"
 
@@ -34,7 +34,7 @@ raster::Rgb toRaster(RgbValue c) { return raster::Rgb::fromRef(std::uint32_t(c))
 
 }  // namespace
 
-void uxButtons_H::DrawButton()
+void uxButtons_HPrivate::DrawButton()
 {
     if (delayDrawing)
         return;
@@ -48,41 +48,41 @@ void uxButtons_H::DrawButton()
     EnsureKeyedPicture();
     FaceOption option;
     FillFaceOption(option);
-    DrawFace(option);
+    q->DrawFace(option);
 }
 
 void uxButtons_H::InitFaceOption(ux::FaceOption& option)
 {
-    SyncSurfaceSize();
-    EnsureKeyedPicture();
-    FillFaceOption(option);
+    d->SyncSurfaceSize();
+    d->EnsureKeyedPicture();
+    d->FillFaceOption(option);
 }
 
 void uxButtons_H::DrawFace(const ux::FaceOption& option)
 {
-    if (!surfaceDC)
+    if (!d->surfaceDC)
         return;
-    FaceCanvas canvas{*surfaceDC, faceCaches};
+    FaceCanvas canvas{*d->surfaceDC, d->faceCaches};
     FaceResult result;
     if (!drawFace(option, canvas, result))
         return;  // no renderer: nothing is shown
-    UpdateSurface(false);
+    d->UpdateSurface(false);
 
     // Shaped buttons get their outline drawn on the window itself.
     RgbValue colour = 0;
     if (const raster::Region* region = windowOutline(option, result, colour)) {
-        KeepWindowPixels();
-        raster::frameRegion(windowDC, *region, raster::Brush::solid(toRaster(colour)), 1, 1);
+        d->KeepWindowPixels();
+        raster::frameRegion(d->windowDC, *region, raster::Brush::solid(toRaster(colour)), 1, 1);
     }
-    ++faceDrawCount;
+    ++d->faceDrawCount;
     // A face drawn by a paint of the whole button is shown by that paint: it needs no further one.
-    if (paintingFace)
+    if (d->paintingFace)
         return;
-    faceAwaitingPaint = isVisible();  // a hidden widget gets no paint from update()
+    d->faceAwaitingPaint = isVisible();  // a hidden widget gets no paint from update()
     update();
 }
 
-void uxButtons_H::EnsureKeyedPicture()
+void uxButtons_HPrivate::EnsureKeyedPicture()
 {
     // A bitmap is stretched to its place once, when a face first shows it; the face draws that
     // copy. A set picture-cut button shows no picture.
@@ -91,7 +91,7 @@ void uxButtons_H::EnsureKeyedPicture()
         PrepareImage(pictureRect.width(), pictureRect.height());
 }
 
-void uxButtons_H::FillFaceOption(FaceOption& o) const
+void uxButtons_HPrivate::FillFaceOption(FaceOption& o) const
 {
     o.style = buttonStyle;
     o.shape = buttonShape;
@@ -113,7 +113,7 @@ void uxButtons_H::FillFaceOption(FaceOption& o) const
     o.pictureHeight = pictureHeight;
     o.keyedPicture = &imageCache;
 
-    o.enabled = isEnabled();
+    o.enabled = q->isEnabled();
     o.value = value;
     o.hovering = isHovering;
     o.pressed = PressedLook();
@@ -145,7 +145,7 @@ void uxButtons_H::FillFaceOption(FaceOption& o) const
     o.font = surfaceDC ? &surfaceDC->font() : nullptr;
 }
 
-void uxButtons_H::UpdateSurface(bool create)
+void uxButtons_HPrivate::UpdateSurface(bool create)
 {
     if (create) {
         // The window goes on showing the last face while the surface is replaced.
@@ -169,7 +169,7 @@ void uxButtons_H::UpdateSurface(bool create)
         windowShowsSurface = true;
 }
 
-void uxButtons_H::KeepWindowPixels()
+void uxButtons_HPrivate::KeepWindowPixels()
 {
     if (!windowShowsSurface)
         return;
@@ -187,7 +187,7 @@ void uxButtons_H::KeepWindowPixels()
         std::memcpy(shown.bits(), face.constBits(), std::size_t(face.sizeInBytes()));
 }
 
-void uxButtons_H::HandleResize()
+void uxButtons_HPrivate::HandleResize()
 {
     if (surfaceDC)
         surfaceHasBitmap = false;
@@ -199,7 +199,7 @@ void uxButtons_H::HandleResize()
     }
 }
 
-void uxButtons_H::SyncSurfaceSize()
+void uxButtons_HPrivate::SyncSurfaceSize()
 {
     if (surfaceDC && surfaceHasBitmap && surfaceDC->width() == InnerWidth() && surfaceDC->height() == InnerHeight())
         return;
@@ -209,24 +209,24 @@ void uxButtons_H::SyncSurfaceSize()
     Relayout(false);
 }
 
-bool uxButtons_H::MoveOnClick()
+bool uxButtons_HPrivate::MoveOnClick()
 {
     if (mode != ModeCommand || customClick <= ClickNormal || customClick > ClickLeft)
         return false;
     const Offset offset = kClickOffsets[customClick];
     const bool pressed = PressedLook();
     if (pressed && !(stateFlags & StateMovedByClick)) {
-        move(pos() + QPoint(offset.dx, offset.dy));
+        q->move(q->pos() + QPoint(offset.dx, offset.dy));
         stateFlags |= StateMovedByClick;
         UpdateSurface(false);
-        update();
+        q->update();
         // The platform repaints a moved window, and that repaint draws the pressed face at the
         // new place; a queued redraw does the same here.
-        QMetaObject::invokeMethod(this, [this] { DrawButton(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(q, [this] { DrawButton(); }, Qt::QueuedConnection);
         return true;
     }
     if ((stateFlags & StateMovedByClick) && !pressed) {
-        move(pos() - QPoint(offset.dx, offset.dy));
+        q->move(q->pos() - QPoint(offset.dx, offset.dy));
         stateFlags &= ~StateMovedByClick;
     }
     return false;
@@ -242,23 +242,23 @@ void uxButtons_H::paintEvent(QPaintEvent* event)
     // button, as any redraw does. A paint that a redraw asked for finds the flag set and only
     // shows.
     bool drawnHere = false;
-    if (!faceAwaitingPaint) {
+    if (!d->faceAwaitingPaint) {
         const QRegion shape = mask().isEmpty() ? QRegion(rect()) : mask();
-        paintingFace = shape.subtracted(event->region()).isEmpty();
+        d->paintingFace = shape.subtracted(event->region()).isEmpty();
         NotifyPaint();
-        paintingFace = false;
-        drawnHere = faceAwaitingPaint;
+        d->paintingFace = false;
+        drawnHere = d->faceAwaitingPaint;
     }
     if (!drawnHere)
-        faceAwaitingPaint = false;
-    if (ShowFaceWithoutPainter(*event))
+        d->faceAwaitingPaint = false;
+    if (d->ShowFaceWithoutPainter(*event))
         return;
     QPainter painter(this);
     // The face for the pixels painted into: a window's backing store or an image given to
     // render(), whose ratio may differ from the screen's.
     const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
     const QImage& face = DeviceImage(target ? target->devicePixelRatio() : devicePixelRatio());
-    if (!face.isNull() && !CopyFace(painter, face))
+    if (!face.isNull() && !d->CopyFace(painter, face))
         painter.drawImage(0, 0, face);
 }
 
@@ -307,7 +307,7 @@ void CopyRows(QImage& image, const QImage& face, QPoint offset, const QRegion& c
 
 }  // namespace
 
-bool uxButtons_H::CopyFace(QPainter& painter, const QImage& face)
+bool uxButtons_HPrivate::CopyFace(QPainter& painter, const QImage& face)
 {
     // The face is opaque, so drawing it over an image of 32-bit pixels at a whole-pixel offset
     // puts its words there unchanged: they are copied row by row into each rectangle of the
@@ -329,7 +329,7 @@ bool uxButtons_H::CopyFace(QPainter& painter, const QImage& face)
     return true;
 }
 
-bool uxButtons_H::ShowFaceWithoutPainter(const QPaintEvent& event)
+bool uxButtons_HPrivate::ShowFaceWithoutPainter(const QPaintEvent& event)
 {
     // Opening a painter on the widget costs more than copying the face, and two kinds of paint
     // can do without one, where the widget's pixels in the image are known exactly:
@@ -340,14 +340,14 @@ bool uxButtons_H::ShowFaceWithoutPainter(const QPaintEvent& event)
     //   the engine's clip is the paint's region itself (no outer clip narrows it).
     // Any other paint opens a painter.
     QPoint redirection;
-    QImage* image = CopyTarget(redirected(&redirection));
+    QImage* image = CopyTarget(q->redirected(&redirection));
     if (!image)
         return false;
     QPaintEngine* engine = image->paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster)
         return false;
     QRegion clip = engine->systemClip();
-    if (QPainter* shared = sharedPainter()) {
+    if (QPainter* shared = q->sharedPainter()) {
         if (!shared->isActive() || shared->paintEngine() != engine || shared->worldMatrixEnabled() ||
             shared->viewTransformEnabled() || shared->hasClipping() || shared->opacity() != 1.0 ||
             shared->compositionMode() != QPainter::CompositionMode_SourceOver || !redirection.isNull() ||
@@ -356,7 +356,7 @@ bool uxButtons_H::ShowFaceWithoutPainter(const QPaintEvent& event)
     } else if (engine->isActive()) {
         return false;  // someone else paints into the image
     }
-    const QImage& face = DeviceImage(1.0);
+    const QImage& face = q->DeviceImage(1.0);
     if (face.isNull() || face.format() != QImage::Format_RGB32 || face.devicePixelRatio() != 1.0)
         return false;
     CopyRows(*image, face, -redirection, clip);
@@ -366,16 +366,16 @@ bool uxButtons_H::ShowFaceWithoutPainter(const QPaintEvent& event)
 void uxButtons_H::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::EnabledChange || settingEnabled)
+    if (event->type() != QEvent::EnabledChange || d->settingEnabled)
         return;
-    if (buttonStyle == StyleHighlightFrame && mode == ModeCommand && buttonShape <= ShapeSlantBoth) {
-        BuildShape();
-        Relayout();
+    if (d->buttonStyle == StyleHighlightFrame && d->mode == ModeCommand && d->buttonShape <= ShapeSlantBoth) {
+        d->BuildShape();
+        d->Relayout();
     }
-    DrawButton();
+    d->DrawButton();
 }
 
 void uxButtons_H::resizeEvent(QResizeEvent*)
 {
-    HandleResize();
+    d->HandleResize();
 }

@@ -1,7 +1,7 @@
 // The control's properties as Qt sees them: notify signals for the persistence keys that
 // setters report, and the pictures as pixmaps for forms and property editors.
 
-#include "controls/button/uxButtons_H.h"
+#include "controls/button/uxButtons_H_p.h"
 
 #include <QHash>
 
@@ -47,17 +47,17 @@ const QHash<QString, std::vector<Notify>>& notifiersByKey()
 
 }  // namespace
 
-void uxButtons_H::NotifyPropertiesOf(const QString& key)
+void uxButtons_HPrivate::NotifyPropertiesOf(const QString& key)
 {
     const auto& table = notifiersByKey();
     const auto found = table.constFind(key);
     if (found == table.constEnd())
         return;
     for (Notify notify : *found)
-        (this->*notify)();
+        (q->*notify)();
 }
 
-void uxButtons_H::NotifyAllProperties()
+void uxButtons_HPrivate::NotifyAllProperties()
 {
     // Several keys share a signal; each signal is emitted once.
     std::vector<Notify> done;
@@ -65,13 +65,13 @@ void uxButtons_H::NotifyAllProperties()
         for (Notify notify : notifiers)
             if (std::find(done.begin(), done.end(), notify) == done.end()) {
                 done.push_back(notify);
-                (this->*notify)();
+                (q->*notify)();
             }
 }
 
 QPixmap uxButtons_H::PicturePixmap() const
 {
-    return picture ? QPixmap::fromImage(picture->image) : QPixmap();
+    return d->picture ? QPixmap::fromImage(d->picture->image) : QPixmap();
 }
 
 void uxButtons_H::setPicturePixmap(const QPixmap& pixmap)
@@ -81,7 +81,7 @@ void uxButtons_H::setPicturePixmap(const QPixmap& pixmap)
 
 QPixmap uxButtons_H::MouseIconPixmap() const
 {
-    return hostMouseIcon ? QPixmap::fromImage(hostMouseIcon->image) : QPixmap();
+    return d->hostMouseIcon ? QPixmap::fromImage(d->hostMouseIcon->image) : QPixmap();
 }
 
 void uxButtons_H::setMouseIconPixmap(const QPixmap& pixmap)

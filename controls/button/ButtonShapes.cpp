@@ -3,7 +3,7 @@
 // values that layout and edges follow, and the ring painted on the surface once per build.
 
 #include "controls/button/face/FacePrimitives.h"
-#include "controls/button/uxButtons_H.h"
+#include "controls/button/uxButtons_H_p.h"
 #include "platform/raster/Painter.h"
 
 #include <algorithm>
@@ -85,7 +85,7 @@ void TrimCorners(raster::Region& region, int style, bool enabled, int W, int H, 
 
 }  // namespace
 
-void uxButtons_H::BuildShape()
+void uxButtons_HPrivate::BuildShape()
 {
     int W = InnerWidth();
     int H = InnerHeight();
@@ -101,8 +101,8 @@ void uxButtons_H::BuildShape()
     // Resizes the control while drawing is held back, and gives the surface the new size at
     // once (a hidden widget gets its resize notification only when it is shown).
     auto resizeQuietly = [this](int width, int height) {
-        DelayDrawing(true);
-        resize(width, height);
+        q->DelayDrawing(true);
+        q->resize(width, height);
         if (surfaceDC && (surfaceDC->width() != InnerWidth() || surfaceDC->height() != InnerHeight())) {
             surfaceHasBitmap = false;
             UpdateSurface(true);
@@ -143,7 +143,7 @@ void uxButtons_H::BuildShape()
             shapeRightEdge = W - s;
         // The corners on the straight side keep the style's trim.
         if (buttonShape != ShapeSlantBoth)
-            TrimCorners(region, buttonStyle, isEnabled(), W, H, buttonShape == ShapeSlantRight,
+            TrimCorners(region, buttonStyle, q->isEnabled(), W, H, buttonShape == ShapeSlantRight,
                         buttonShape == ShapeSlantLeft);
         break;
     }
@@ -192,15 +192,15 @@ void uxButtons_H::BuildShape()
     }
     default:
         region = raster::Region::fromRect(0, 0, W + 1, H + 1);
-        TrimCorners(region, buttonStyle, isEnabled(), W, H, true, true);
+        TrimCorners(region, buttonStyle, q->isEnabled(), W, H, true, true);
         break;
     }
 
     windowRegion = region;
     if (region == raster::Region::fromRect(0, 0, W + 1, H + 1))
-        clearMask();
+        q->clearMask();
     else
-        setMask(region.toQRegion());
+        q->setMask(region.toQRegion());
     if (shapeRightEdge == 0)
         shapeRightEdge = W;
 }

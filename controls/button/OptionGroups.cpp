@@ -2,7 +2,7 @@
 
 #include "controls/button/WindowHandles.h"
 #include "controls/button/modUxTimer.h"
-#include "controls/button/uxButtons_H.h"
+#include "controls/button/uxButtons_H_p.h"
 
 #include <QDebug>
 
@@ -117,13 +117,13 @@ uxButtons_H* memberOf(quintptr slot)
 
 }  // namespace
 
-bool uxButtons_H::OptionToggle(optiongroups::Action act)
+bool uxButtons_HPrivate::OptionToggle(optiongroups::Action act)
 {
     QWidget* container = ux::WidgetFromHandle(containerWindow);
     // A button outside any container has no group yet; it joins one when it is placed.
     if (!container)
         return false;
-    const quintptr self = static_cast<quintptr>(static_cast<quint32>(hwnd()));
+    const quintptr self = static_cast<quintptr>(static_cast<quint32>(q->hwnd()));
     optiongroups::MemberAccess access;
     access.value = [](quintptr slot) {
         const uxButtons_H* member = memberOf(slot);
@@ -144,7 +144,7 @@ bool uxButtons_H::OptionToggle(optiongroups::Action act)
     return result;
 }
 
-uxButtons_H::OptionSlot::~OptionSlot()
+uxButtons_HPrivate::OptionSlot::~OptionSlot()
 {
     if (container == 0)
         return;

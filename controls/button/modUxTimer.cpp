@@ -1,6 +1,6 @@
 #include "controls/button/modUxTimer.h"
 
-#include "controls/button/uxButtons_H.h"
+#include "controls/button/uxButtons_H_p.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -103,7 +103,7 @@ void HoverTimerProc(QWidget* window, quint32 /*message*/, quintptr /*timerId*/, 
     auto* button = qobject_cast<uxButtons_H*>(window);
     if (address == 0 || !button || reinterpret_cast<quintptr>(button) != address)
         return;
-    button->CheckHoverLeave(timerId);
+    uxButtons_HPrivate::get(*button).CheckHoverLeave(timerId);
 }
 
 }  // namespace modUxTimer

@@ -1,6 +1,6 @@
 #pragma once
 // Test access to the button's run-time state, and a small container with buttons in it.
-#include "controls/button/uxButtons_H.h"
+#include "controls/button/uxButtons_H_p.h"
 
 #include <QWidget>
 
@@ -8,14 +8,18 @@
 #include <vector>
 
 struct uxBehaviourProbe {
-    static quint16 flags(const uxButtons_H& b) { return b.stateFlags; }
-    static bool hovering(const uxButtons_H& b) { return b.isHovering; }
-    static bool pressedLook(const uxButtons_H& b) { return b.pressedLook; }
-    static qint16 lastMouseButton(const uxButtons_H& b) { return b.lastMouseButton; }
-    static bool delayDrawing(const uxButtons_H& b) { return b.delayDrawing; }
-    static qint32 containerWindow(const uxButtons_H& b) { return b.containerWindow; }
-    static qint16 pictureSizePixels(const uxButtons_H& b) { return b.pictureSizePixels; }
-    static void setFlags(uxButtons_H& b, quint16 f) { b.stateFlags = f; }
+    // The button's private part, where its state lives.
+    static uxButtons_HPrivate& d(uxButtons_H& b) { return uxButtons_HPrivate::get(b); }
+    static const uxButtons_HPrivate& d(const uxButtons_H& b) { return uxButtons_HPrivate::get(b); }
+
+    static quint16 flags(const uxButtons_H& b) { return d(b).stateFlags; }
+    static bool hovering(const uxButtons_H& b) { return d(b).isHovering; }
+    static bool pressedLook(const uxButtons_H& b) { return d(b).pressedLook; }
+    static qint16 lastMouseButton(const uxButtons_H& b) { return d(b).lastMouseButton; }
+    static bool delayDrawing(const uxButtons_H& b) { return d(b).delayDrawing; }
+    static qint32 containerWindow(const uxButtons_H& b) { return d(b).containerWindow; }
+    static qint16 pictureSizePixels(const uxButtons_H& b) { return d(b).pictureSizePixels; }
+    static void setFlags(uxButtons_H& b, quint16 f) { d(b).stateFlags = f; }
 };
 
 // Records the events a button raises, in order, as short texts such as "MouseDown 1".

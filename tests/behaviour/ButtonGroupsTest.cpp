@@ -1,6 +1,7 @@
 // Option groups with real buttons: slots after loading, clicks, mode changes and destruction.
 #include "BehaviourProbe.h"
 
+#include "controls/button/modUxTimer.h"
 #include "controls/button/OptionGroups.h"
 #include "controls/button/PropertyBag.h"
 

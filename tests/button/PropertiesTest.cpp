@@ -161,8 +161,8 @@ TEST_F(PropertiesTest, ValueAndModeRules)
     EXPECT_EQ(messages.recorded[0].text, QStringLiteral("This property is not applicable for command button modes."));
 
     reported.keys.clear();
-    button.setValue(false);  // always stored and reported
-    EXPECT_EQ(reported.keys, QStringList({"Value"}));
+    button.setValue(false);  // the value it has: nothing changes, nothing to report
+    EXPECT_TRUE(reported.keys.isEmpty());
 
     button.setMode(ModeCheck);
     button.setValue(true);

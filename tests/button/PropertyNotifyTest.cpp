@@ -4,7 +4,9 @@
 #include "controls/button/PropertyBag.h"
 #include "controls/button/uxButtons_H.h"
 
+#include <QImage>
 #include <QMetaProperty>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QVariant>
 
@@ -107,29 +109,51 @@ TEST(PropertyMetaObject, EveryPropertyReadsBackWhatWasSetAndNotifies)
 }
 
 // Setting a property to the value it already has changes nothing: no report to the container
-// (nothing to save) and no notify signal.
+// (nothing to save) and no notify signal. Some cases need another property set first (a Value
+// of True needs a check box); a picture is the same when its image is.
 TEST(PropertyMetaObject, SettingTheSameValueAgainReportsNothing)
 {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSize(13);
-    const std::pair<const char*, QVariant> values[] = {
+    QImage image(12, 10, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 90));
+    const QPixmap picture = QPixmap::fromImage(image);
+    struct Case {
+        const char* name;
+        QVariant value;
+        const char* firstName = nullptr;  // set before, when the case needs it
+        QVariant firstValue = {};
+    };
+    const Case cases[] = {
         {"Caption", QStringLiteral("Same")},  {"ButtonStyle", StyleSoftBevel},  {"Mode", ModeCheck},
         {"CaptionAlign", AlignLeft},          {"CaptionStyle", CaptionRaised},  {"CustomClick", ClickDown},
         {"PictureSize", SizeStretch},         {"Font", font},                   {"ForeColor", rgb(10, 20, 30)},
         {"HoverForeColor", rgb(1, 2, 3)},     {"HoverBackColor", rgb(4, 5, 6)}, {"Enabled", false},
+        {"ShowFocusRect", false},             {"ShowFocusRect", true},          {"PictureAlign", PictureRightEdge},
+        {"MousePointer", 11},                 {"MousePointer", 0},              {"Picture", picture},
+        {"Value", true, "Mode", ModeCheck},   {"Value", false, "Mode", ModeCheck},
+        {"Value", false, "Mode", ModeOption},
     };
     const QMetaObject* meta = &uxButtons_H::staticMetaObject;
-    for (const auto& [name, value] : values) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.value.toString().toStdString());
         uxButtons_H button;
         button.resize(89, 41);
-        ASSERT_TRUE(button.setProperty(name, value)) << name;
-        const QMetaProperty property = meta->property(meta->indexOfProperty(name));
+        if (c.firstName)
+            ASSERT_TRUE(button.setProperty(c.firstName, c.firstValue));
+        ASSERT_TRUE(button.setProperty(c.name, c.value));
+        const QMetaProperty property = meta->property(meta->indexOfProperty(c.name));
         QSignalSpy notified(&button, property.notifySignal());
         QSignalSpy reported(&button, &uxButtons_H::propertyChanged);
-        ASSERT_TRUE(button.setProperty(name, value)) << name;
-        EXPECT_EQ(reported.count(), 0) << name;
-        EXPECT_EQ(notified.count(), 0) << name;
-        EXPECT_EQ(button.property(name), value) << name;
+        const int faces = button.FaceDrawCount();
+        ASSERT_TRUE(button.setProperty(c.name, c.value));
+        EXPECT_EQ(reported.count(), 0);
+        EXPECT_EQ(notified.count(), 0);
+        EXPECT_EQ(button.FaceDrawCount(), faces);
+        if (c.value.typeId() == QMetaType::QPixmap)
+            EXPECT_EQ(button.property(c.name).value<QPixmap>().toImage(), picture.toImage());
+        else
+            EXPECT_EQ(button.property(c.name), c.value);
     }
 }
 

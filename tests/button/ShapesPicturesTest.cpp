@@ -3,7 +3,7 @@
 // pressed picture-cut button.
 
 #include "controls/button/face/FacePrimitives.h"
-#include "controls/button/uxButtons_H.h"
+#include "controls/button/uxButtons_H_p.h"
 #include "platform/raster/Blit.h"
 
 #include <gtest/gtest.h>
@@ -13,26 +13,30 @@
 using namespace ux;
 
 struct uxShapesProbe {
-    static void prepare(uxButtons_H& b) { b.SyncSurfaceSize(); }
-    static void buildShape(uxButtons_H& b) { b.BuildShape(); }
+    // The button's private part, where its state lives.
+    static uxButtons_HPrivate& d(uxButtons_H& b) { return uxButtons_HPrivate::get(b); }
+    static const uxButtons_HPrivate& d(const uxButtons_H& b) { return uxButtons_HPrivate::get(b); }
+
+    static void prepare(uxButtons_H& b) { d(b).SyncSurfaceSize(); }
+    static void buildShape(uxButtons_H& b) { d(b).BuildShape(); }
     // The picture drawn at r, its keyed copy made for r's size first when there is none.
     static void drawPicture(uxButtons_H& b, const RectL& r)
     {
-        if (b.imageCache.isNull())
-            b.PrepareImage(r.width(), r.height());
+        if (d(b).imageCache.isNull())
+            d(b).PrepareImage(r.width(), r.height());
         ux::FaceOption option;
-        b.FillFaceOption(option);
-        ux::FaceCanvas canvas{*b.surfaceDC, b.faceCaches};
+        d(b).FillFaceOption(option);
+        ux::FaceCanvas canvas{*d(b).surfaceDC, d(b).faceCaches};
         ux::face::drawPicture(option, canvas, r);
     }
-    static raster::Surface& surface(uxButtons_H& b) { return *b.surfaceDC; }
-    static const raster::Region& windowRegion(const uxButtons_H& b) { return b.windowRegion; }
-    static const raster::Region* outerRegion(const uxButtons_H& b) { return b.outerRegion.get(); }
-    static const raster::Region* innerRegion(const uxButtons_H& b) { return b.innerRegion.get(); }
-    static int shapeLeftInset(const uxButtons_H& b) { return b.shapeLeftInset; }
-    static int shapeRightEdge(const uxButtons_H& b) { return b.shapeRightEdge; }
-    static QImage& imageCache(uxButtons_H& b) { return b.imageCache; }
-    static quint16& stateFlags(uxButtons_H& b) { return b.stateFlags; }
+    static raster::Surface& surface(uxButtons_H& b) { return *d(b).surfaceDC; }
+    static const raster::Region& windowRegion(const uxButtons_H& b) { return d(b).windowRegion; }
+    static const raster::Region* outerRegion(const uxButtons_H& b) { return d(b).outerRegion.get(); }
+    static const raster::Region* innerRegion(const uxButtons_H& b) { return d(b).innerRegion.get(); }
+    static int shapeLeftInset(const uxButtons_H& b) { return d(b).shapeLeftInset; }
+    static int shapeRightEdge(const uxButtons_H& b) { return d(b).shapeRightEdge; }
+    static QImage& imageCache(uxButtons_H& b) { return d(b).imageCache; }
+    static quint16& stateFlags(uxButtons_H& b) { return d(b).stateFlags; }
 };
 
 using Probe = uxShapesProbe;

@@ -15,13 +15,26 @@ if ! cmake --install "$build" --component VelmarButton --prefix "$prefix" >"$roo
     exit 1
 fi
 
-# The control, its drawing layer and its package; nothing of the launcher.
+# The control's public headers (uxButtons_H.h and what it includes), its libraries and its
+# package; no private or internal header, nothing of the launcher.
 failures=0
-for file in include/VelmarButton/controls/button/uxButtons_H.h include/VelmarButton/platform/raster/Surface.h \
-            lib/cmake/VelmarButton/VelmarButtonConfig.cmake lib/cmake/VelmarButton/VelmarButtonConfigVersion.cmake \
+for file in lib/cmake/VelmarButton/VelmarButtonConfig.cmake lib/cmake/VelmarButton/VelmarButtonConfigVersion.cmake \
             lib/cmake/VelmarButton/VelmarButtonTargets.cmake; do
     [ -f "$prefix/$file" ] || { echo "FAIL: $file was not installed"; failures=$((failures + 1)); }
 done
+expected_headers="controls/button/ButtonTypes.h
+controls/button/PropertyBag.h
+controls/button/face/FaceOption.h
+controls/button/uxButtons_H.h
+platform/raster/Font.h
+platform/raster/Geometry.h
+platform/raster/Region.h"
+headers=$(cd "$prefix/include/VelmarButton" 2>/dev/null && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+if [ "$headers" != "$expected_headers" ]; then
+    echo "FAIL: the installed headers are not the public ones:"
+    diff <(echo "$expected_headers") <(echo "$headers")
+    failures=$((failures + 1))
+fi
 ls "$prefix"/lib*/libvelmar_button.a "$prefix"/lib*/libvelmar_raster.a >/dev/null 2>&1 ||
     { echo "FAIL: the libraries were not installed"; failures=$((failures + 1)); }
 if unexpected=$(cd "$prefix" && find . -type f | grep -E 'libvelmar_(launcher|services|platform)\.a|/(launcher|dialogs|services|http)/|Form[123]|VelmarAssistenza'); then
