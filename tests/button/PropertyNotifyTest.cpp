@@ -139,8 +139,9 @@ TEST(PropertyMetaObject, SettingTheSameValueAgainReportsNothing)
         SCOPED_TRACE(std::string(c.name) + " " + c.value.toString().toStdString());
         uxButtons_H button;
         button.resize(89, 41);
-        if (c.firstName)
+        if (c.firstName) {
             ASSERT_TRUE(button.setProperty(c.firstName, c.firstValue));
+        }
         ASSERT_TRUE(button.setProperty(c.name, c.value));
         const QMetaProperty property = meta->property(meta->indexOfProperty(c.name));
         QSignalSpy notified(&button, property.notifySignal());
