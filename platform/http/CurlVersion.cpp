@@ -15,11 +15,6 @@ namespace {
 std::atomic<unsigned> testVersion{0};
 std::atomic<bool> refusalLogged{false};
 
-struct Check {
-    HttpFailure refusal;
-    std::string status;
-};
-
 std::string dotted(unsigned number)
 {
     return std::to_string((number >> 16) & 0xffu) + "." + std::to_string((number >> 8) & 0xffu) + "." +
@@ -33,32 +28,42 @@ const curl_version_info_data* libraryInfo()
     return info;
 }
 
-Check check()
+unsigned versionNumber(const curl_version_info_data& info)
 {
-    const curl_version_info_data* info = libraryInfo();
-    if (info == nullptr)
-        return {HttpFailure::LibraryMissing, "libcurl non disponibile"};
     const unsigned tested = testVersion.load();
-    const unsigned number = tested != 0 ? tested : info->version_num;
-    const std::string name = "libcurl " + (tested != 0 || info->version == nullptr ? dotted(number) : info->version);
-    if (number < kMinimumCurlVersion)
-        return {HttpFailure::LibraryTooOld,
-                name + " rifiutata: troppo vecchia, serve la " + dotted(kMinimumCurlVersion) + " o successiva"};
-    return {HttpFailure::None, name + (info->ssl_version ? std::string(" (") + info->ssl_version + ")"
-                                                         : std::string(" (senza TLS)"))};
+    return tested != 0 ? tested : info.version_num;
+}
+
+// Asked before every request, so it only compares numbers; the words are made for the log.
+HttpFailure refusalOf(const curl_version_info_data* info)
+{
+    if (info == nullptr)
+        return HttpFailure::LibraryMissing;
+    return versionNumber(*info) < kMinimumCurlVersion ? HttpFailure::LibraryTooOld : HttpFailure::None;
 }
 
 }  // namespace
 
 HttpFailure libraryRefusal()
 {
-    const Check result = check();
-    if (result.refusal != HttpFailure::None && !refusalLogged.exchange(true))
-        supportLog(QStringLiteral("libreria HTTP: ") + QString::fromStdString(result.status));
-    return result.refusal;
+    const HttpFailure refusal = refusalOf(libraryInfo());
+    if (refusal != HttpFailure::None && !refusalLogged.exchange(true))
+        supportLog(QStringLiteral("libreria HTTP: ") + QString::fromStdString(libraryStatus()));
+    return refusal;
 }
 
-std::string libraryStatus() { return check().status; }
+std::string libraryStatus()
+{
+    const curl_version_info_data* info = libraryInfo();
+    if (info == nullptr)
+        return "libcurl non disponibile";
+    const unsigned number = versionNumber(*info);
+    const std::string name =
+        "libcurl " + (testVersion.load() != 0 || info->version == nullptr ? dotted(number) : info->version);
+    if (refusalOf(info) == HttpFailure::LibraryTooOld)
+        return name + " rifiutata: troppo vecchia, serve la " + dotted(kMinimumCurlVersion) + " o successiva";
+    return name + (info->ssl_version ? std::string(" (") + info->ssl_version + ")" : std::string(" (senza TLS)"));
+}
 
 void setCurlVersionForTesting(unsigned versionNumber)
 {
