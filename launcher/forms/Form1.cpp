@@ -47,10 +47,6 @@ Form1::Form1(launcher::LauncherContext& context, QWidget* parent) : QWidget(pare
 
 Form1::~Form1() = default;
 
-QString Form1::welcomeText() { return launcher::WelcomeText(); }
-
-QString Form1::ownVersion() { return launcher::OwnVersion(); }
-
 void Form1::Form_Load()
 {
     const launcher::StartupWindow window{this, Label1, Label2, Label3, uxButtons_H4, uxButtons_H1, uxButtons_H3,

@@ -34,20 +34,12 @@ public:
     // so the window stays live; closing it ends the sequence.
     void Form_Load();
 
-    // What the progress area says while the sequence runs.
-    static inline const QString kConnectingText = launcher::kConnectingText;
-
     // Brings the window to the front and gives it the focus (a second start of the launcher
     // asks for it).
     void BringToFront();
 
     WidgetProgressSink& progressSink() { return *progressSink_; }
     launcher::LauncherContext& context() const { return context_; }
-
-    // The welcome text that the sequence puts into Label1.
-    static QString welcomeText();
-    // The launcher's own version, "major.minor.revision".
-    static QString ownVersion();
 
     // Controls, named as in the window's design. Geometry in pixels (15 twips each).
     QCheckBox* Check1 = nullptr;      // acceptance flag, hidden; checked while the clause is accepted

@@ -115,7 +115,7 @@ TEST_F(StartupTest, PrimarySiteUp)
     EXPECT_EQ(readFile(dataFolder() + "/velmarassist.ini"), ini("versione=4.0.0"));
     EXPECT_EQ(captions(), (QStringList{"Aiuto", "Soccorso", "Altro"}));
     EXPECT_EQ(form->Label2->text(), primary.host());
-    EXPECT_EQ(form->Label1->text(), Form1::welcomeText());
+    EXPECT_EQ(form->Label1->text(), launcher::WelcomeText());
     EXPECT_TRUE(form->Label1->text().startsWith("Benvenuti nel software di Assistenza Remota.\r\nVi preghiamo"));
     EXPECT_FALSE(form->Label1->isVisibleTo(form.get()));
 
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(, StartupVersionTest,
 
 TEST_F(StartupTest, OwnVersionComesFromTheProject)
 {
-    EXPECT_EQ(Form1::ownVersion(), "4.0.0");
+    EXPECT_EQ(launcher::OwnVersion(), "4.0.0");
 }
 
 TEST_F(StartupTest, NoSectionTwoLeavesSosEmpty)
