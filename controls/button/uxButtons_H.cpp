@@ -128,125 +128,35 @@ void uxButtons_H::DelayDrawing(bool delay)
 
 // ---- properties ----
 
-int uxButtons_H::ButtonStyle() const
-{
-    return d->buttonStyle;
-}
-
-int uxButtons_H::Mode() const
-{
-    return d->mode;
-}
-
-QString uxButtons_H::Caption() const
-{
-    return d->caption;
-}
-
-int uxButtons_H::CaptionAlign() const
-{
-    return d->captionAlign;
-}
-
-int uxButtons_H::CaptionStyle() const
-{
-    return d->captionStyle;
-}
-
-int uxButtons_H::CustomClick() const
-{
-    return d->customClick;
-}
-
-int uxButtons_H::ButtonShape() const
-{
-    return d->buttonShape;
-}
-
-ux::Picture uxButtons_H::Picture() const
-{
-    return d->picture;
-}
-
-int uxButtons_H::PictureAlign() const
-{
-    return d->pictureAlign;
-}
-
-bool uxButtons_H::ShowFocusRect() const
-{
-    return d->showFocusRect;
-}
-
-bool uxButtons_H::Value() const
-{
-    return d->value;
-}
-
-int uxButtons_H::MousePointer() const
-{
-    return d->hostMousePointer;
-}
-
-ux::Picture uxButtons_H::MouseIcon() const
-{
-    return d->hostMouseIcon;
-}
-
-QFont uxButtons_H::Font() const
-{
-    return d->hostFont;
-}
-
-ux::OleColor uxButtons_H::ForeColor() const
-{
-    return d->hostForeColor;
-}
-
-ux::OleColor uxButtons_H::BackColor() const
-{
-    return d->backColor;
-}
-
-ux::OleColor uxButtons_H::GradientColor() const
-{
-    return d->gradientColor;
-}
-
-int uxButtons_H::GradientMode() const
-{
-    return d->gradientMode;
-}
-
-int uxButtons_H::HoverColorLocks() const
-{
-    return d->hoverColorLocks;
-}
-
-ux::OleColor uxButtons_H::HoverForeColor() const
-{
-    return d->hoverForeColor;
-}
-
-ux::OleColor uxButtons_H::HoverBackColor() const
-{
-    return d->hoverBackColor;
-}
-
-bool uxButtons_H::AmbientUserMode() const
-{
-    return d->ambientUserMode;
-}
+int uxButtons_H::ButtonStyle() const { return d->buttonStyle; }
+int uxButtons_H::Mode() const { return d->mode; }
+QString uxButtons_H::Caption() const { return d->caption; }
+int uxButtons_H::CaptionAlign() const { return d->captionAlign; }
+int uxButtons_H::CaptionStyle() const { return d->captionStyle; }
+int uxButtons_H::CustomClick() const { return d->customClick; }
+int uxButtons_H::ButtonShape() const { return d->buttonShape; }
+ux::Picture uxButtons_H::Picture() const { return d->picture; }
+int uxButtons_H::PictureAlign() const { return d->pictureAlign; }
+bool uxButtons_H::ShowFocusRect() const { return d->showFocusRect; }
+bool uxButtons_H::Value() const { return d->value; }
+int uxButtons_H::MousePointer() const { return d->hostMousePointer; }
+ux::Picture uxButtons_H::MouseIcon() const { return d->hostMouseIcon; }
+QFont uxButtons_H::Font() const { return d->hostFont; }
+ux::OleColor uxButtons_H::ForeColor() const { return d->hostForeColor; }
+ux::OleColor uxButtons_H::BackColor() const { return d->backColor; }
+ux::OleColor uxButtons_H::GradientColor() const { return d->gradientColor; }
+int uxButtons_H::GradientMode() const { return d->gradientMode; }
+int uxButtons_H::HoverColorLocks() const { return d->hoverColorLocks; }
+ux::OleColor uxButtons_H::HoverForeColor() const { return d->hoverForeColor; }
+ux::OleColor uxButtons_H::HoverBackColor() const { return d->hoverBackColor; }
+bool uxButtons_H::AmbientUserMode() const { return d->ambientUserMode; }
 
 void uxButtons_H::setAmbientUserMode(bool userMode)
 {
     d->ambientUserMode = userMode;
 }
 
-bool uxButtons_H::AmbientDisplayAsDefault() const
-{
-    return d->ambientDisplayAsDefault;
-}
+bool uxButtons_H::AmbientDisplayAsDefault() const { return d->ambientDisplayAsDefault; }
 
 void uxButtons_H::setAmbientDisplayAsDefault(bool isDefault)
 {
@@ -258,55 +168,31 @@ void uxButtons_H::setAmbientDisplayName(const QString& name)
     d->ambientDisplayName = name;
 }
 
-ux::OleColor uxButtons_H::AmbientBackColor() const
-{
-    return d->ambientBackColor;
-}
+ux::OleColor uxButtons_H::AmbientBackColor() const { return d->ambientBackColor; }
 
 void uxButtons_H::setAmbientBackColor(ux::OleColor colour)
 {
     d->ambientBackColor = colour;
 }
 
-QString uxButtons_H::Tag() const
-{
-    return d->tag;
-}
+QString uxButtons_H::Tag() const { return d->tag; }
 
 void uxButtons_H::setTag(const QString& text)
 {
     d->tag = text;
 }
 
-bool uxButtons_H::Cancel() const
-{
-    return d->cancelButton;
-}
-
-QString uxButtons_H::AccessKeys() const
-{
-    return d->accessKeys;
-}
-
-const QSet<QString>& uxButtons_H::ChangedKeys() const
-{
-    return d->changedKeys;
-}
-
-QSize uxButtons_H::ScreenPixels() const
-{
-    return d->screenPixels;
-}
+bool uxButtons_H::Cancel() const { return d->cancelButton; }
+QString uxButtons_H::AccessKeys() const { return d->accessKeys; }
+const QSet<QString>& uxButtons_H::ChangedKeys() const { return d->changedKeys; }
+QSize uxButtons_H::ScreenPixels() const { return d->screenPixels; }
 
 void uxButtons_H::setScreenPixels(QSize size)
 {
     d->screenPixels = size;
 }
 
-int uxButtons_H::FaceDrawCount() const
-{
-    return d->faceDrawCount;
-}
+int uxButtons_H::FaceDrawCount() const { return d->faceDrawCount; }
 
 const QImage& uxButtons_H::WindowImage() const
 {
