@@ -19,13 +19,13 @@ set(rooms
   "controls/button|controls/button/face platform/raster platform/raster/text platform/Messages.h platform/Cursor.h"
   "controls/designer|controls/button"
   "launcher/look|controls/button platform platform/raster platform/raster/text"
-  "launcher/config|services/ini services/trust services/transfer platform"
-  "launcher/context|platform platform/http services/transfer"
-  "launcher/startup|launcher/config launcher/context services platform controls/button"
-  "launcher/toollaunch|launcher/config launcher/context launcher/look services platform controls/button"
-  "dialogs|launcher/toollaunch launcher/config launcher/context launcher/look services platform controls/button"
-  "launcher/forms|dialogs launcher/startup launcher/toollaunch launcher/config launcher/context launcher/look services platform controls/button"
-  "launcher/app|launcher/forms dialogs launcher/startup launcher/toollaunch launcher/config launcher/context launcher/look services platform controls/button"
+  "launcher/config|services/ini services/trust"
+  "launcher/context|platform platform/http"
+  "launcher/startup|launcher/config launcher/context services/transfer services/trust controls/button platform"
+  "launcher/toollaunch|launcher/config launcher/context launcher/look services/transfer services/trust platform"
+  "dialogs|launcher/toollaunch launcher/config launcher/context launcher/look services/trust controls/button platform"
+  "launcher/forms|dialogs launcher/startup launcher/toollaunch launcher/config launcher/context launcher/look services/trust services/version controls/button platform"
+  "launcher/app|launcher/forms launcher/context platform"
 )
 # Rooms that know nothing of widgets: they draw, or serve, without one.
 set(no_widgets platform/raster platform/raster/text controls/button/face services/ini services/transfer
